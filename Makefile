@@ -1,0 +1,35 @@
+# The two commands of the README: `make run` and `make test`.
+# Each installs what is missing, configures and builds by itself.
+SANITIZE ?= 0
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+ifeq ($(SANITIZE),1)
+BUILD_DIR ?= build-sanitize
+CMAKE_ARGS += -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIRELLE_SANITIZE=ON
+else
+BUILD_DIR ?= build
+CMAKE_ARGS += -DCMAKE_BUILD_TYPE=Release
+endif
+
+.PHONY: deps configure build test run bench clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+configure: deps
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_ARGS)
+
+build: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+run: build
+	@if [ -x $(BUILD_DIR)/virelle ]; then ./$(BUILD_DIR)/virelle; else ./$(BUILD_DIR)/virelle-engine --help; fi
+
+bench: build
+	./$(BUILD_DIR)/virelle-engine bench
+
+clean:
+	rm -rf build build-sanitize

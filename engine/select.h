@@ -1,0 +1,26 @@
+// The choice of the computer's move: opening, single move, or a search with
+// a horizon set by the level and the number of discs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/board.h"
+
+namespace virelle {
+
+extern std::array<std::int32_t, MoveListCapacity + 1> RootScore;
+extern std::array<Square, MoveListCapacity + 1> RootReply;
+extern Square ExpectedMove;
+
+// Called in the final pass each time a root move becomes the best so far
+// (the analysis panel's refresh); may be null.
+extern void (*NewBestMoveHook)();
+// Set while the program is closing: the search stops at its next root move.
+extern bool AbandonSearch;
+
+std::int32_t HorizonFor(std::int32_t level, std::int32_t discs);
+Square SelectMove();
+void SearchBestMove(Square expectedMove);
+
+}  // namespace virelle
