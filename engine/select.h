@@ -12,6 +12,9 @@ namespace virelle {
 extern std::array<std::int32_t, MoveListCapacity + 1> RootScore;
 extern std::array<Square, MoveListCapacity + 1> RootReply;
 extern Square ExpectedMove;
+// Whether the last SelectMove ran a search (no opening move, no lone move),
+// so whether the search statistics belong to it.
+extern bool SelectionSearched;
 
 // Called in the final pass each time a root move becomes the best so far
 // (the analysis panel's refresh); may be null.
