@@ -21,4 +21,17 @@ void Pause(std::int32_t milliseconds);
 bool CanUndo();
 bool CanRedo();
 
+// The start-up without the profile and the menus: the state a session starts
+// from (the command-line tool and the tests start here).
+void InitGameState();
+
+// Board as it stands becomes the start position of the game, with side to
+// move: the record starts afresh and the disc counts are taken from Board.
+void StartFromBoard(std::int32_t side);
+void RecountDiscs();
+
+// Called each time the computer's move has been played (it is record
+// MoveCount); null when nobody listens.
+extern void (*ComputerMoveHook)(Square square);
+
 }  // namespace virelle

@@ -22,7 +22,10 @@ extern bool TimerFired;
 // The main window has gone: nothing more is shown, waits end, the search stops.
 extern bool Closing;
 
-bool IsGameOver();
+// The record holds 100 moves and passes at most (a saved game carries no more):
+// a game that reaches it is over.
+bool IsRecordFull();
+bool IsGameOver();  // board full, two passes in a row, or the record full
 bool IsHumansTurn();
 inline void SwitchSides() { SideToMove = 3 - SideToMove; }
 

@@ -54,6 +54,8 @@ class GameView {
 };
 
 // The view the game flow talks to; a SilentView until the windows set theirs.
+// Once Closing is set it is a silent one again, so that nothing more is
+// drawn, shown or waited for while the game winds down.
 GameView& View();
 void SetView(GameView* view);
 
