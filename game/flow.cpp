@@ -1,0 +1,230 @@
+#include "game/flow.h"
+
+#include "engine/board.h"
+#include "engine/clock.h"
+#include "engine/evaluate.h"
+#include "engine/search.h"
+#include "engine/select.h"
+#include "game/guards.h"
+#include "game/settings.h"
+#include "game/state.h"
+#include "game/view.h"
+
+namespace virelle {
+
+void (*ComputerMoveHook)(Square square) = nullptr;
+
+namespace {
+
+constexpr int PassPause = 350;
+constexpr int BlinkPause = 60;
+constexpr int BlinkCount = 3;
+
+// Each new best move of the final pass is shown; a close that arrives while
+// the panel lets window messages run stops the search at its next root move.
+void ShowNewBestMove() {
+  View().RefreshAnalysis(false);
+  if (Closing) AbandonSearch = true;
+}
+
+// The chosen square blinks before it is played. False when the program began
+// to close meanwhile: the square is left empty and the move is not played.
+bool BlinkSquare(Square square) {
+  for (int i = 0; i < BlinkCount; ++i) {
+    Board[square] = SideToMove;
+    View().DrawSquare(square / 10, square % 10);
+    Pause(BlinkPause);
+    Board[square] = Empty;
+    View().DrawSquare(square / 10, square % 10);
+    Pause(BlinkPause);
+    if (Closing) return false;
+  }
+  return true;
+}
+
+// The search, under Busy and the hourglass. NoMove when it was abandoned.
+Square SearchComputerMove() {
+  BusyScope busy;
+  View().RefreshAnalysis(true);
+  HourglassScope hourglass;
+  SearchStart = ClockDays();
+  AbandonSearch = Closing;
+  const Square square = SelectMove();
+  if (Closing || AbandonSearch) return NoMove;
+  View().RefreshAnalysis(false);
+  return square;
+}
+
+void ForcedPass(const char* text, MessageIcon icon) {
+  RecordPass();
+  ++PassCount;
+  Pause(PassPause);
+  View().ShowMessage(text, "Passer", icon);
+}
+
+}  // namespace
+
+void InitGameState() {
+  InitCoefficients();
+  ResetBoard();
+  InitTables();
+  View().ForgetDrawnSquares();
+  GameMode = AgainstComputer;
+  HumanColour = Black;
+  ComputerColour = 3 - HumanColour;
+  SideToMove = Black;
+  MoveCount = 0;
+  Level = 4;
+  PassCount = 0;
+  PlayerChoice = HumanColour;
+  Busy = false;
+  RedoLimit = 0;
+  TraceEnabled = false;
+  EditMode = false;
+  NewBestMoveHook = &ShowNewBestMove;
+}
+
+void StartUp() {
+  InitGameState();
+  ReadSettings();
+  View().UpdateLevelMenu();
+  View().UpdatePlayerMenu();
+  UpdateCommandStates();
+  View().RefreshAnalysis(true);
+}
+
+void NewGame() {
+  if (Busy) return;
+  BusyScope busy;
+  ResetBoard();
+  InitTables();
+  HumanColour = PlayerChoice;
+  ComputerColour = 3 - HumanColour;
+  SideToMove = Black;
+  MoveCount = 0;
+  PassCount = 0;
+  RedoLimit = 0;
+  EditMode = false;
+  View().UpdatePlayerMenu();
+  View().RefreshBoard();
+  View().RefreshStatus();
+  View().RefreshAnalysis(true);
+  if (ComputerColour == SideToMove) TurnLoop();
+}
+
+void ChooseColour(std::int32_t colour) {
+  if (Busy) return;
+  BusyScope busy;
+  PlayerChoice = colour;
+  EditMode = false;
+  View().UpdatePlayerMenu();
+  GameMode = AgainstComputer;
+  HumanColour = colour;
+  ComputerColour = 3 - colour;
+  if (ComputerColour == SideToMove) TurnLoop();
+}
+
+void ChooseTwoPlayers() {
+  if (Busy) return;
+  PlayerChoice = 3;
+  EditMode = false;
+  View().UpdatePlayerMenu();
+  GameMode = TwoPlayers;
+  UpdateCommandStates();
+}
+
+void ToggleEditMode() {
+  EditMode = !EditMode;
+  View().SetEditModeMark(EditMode);
+}
+
+void HumanMove(Square square) {
+  if (Busy || IsGameOver() || !IsLegalMove(square, SideToMove)) return;
+  // The whole turn, the computer's reply and the forced passes included, runs
+  // shielded: nothing that arrives during its waits may change the position.
+  BusyScope busy;
+  View().SetBoardPointer(Pointer::Arrow);
+  View().SetScreenPointer(Pointer::Default);
+  RedoLimit = 0;
+  PlayMove(square, SideToMove);
+  View().RefreshBoard();
+  PassCount = 0;
+  SwitchSides();
+  View().RefreshStatus();
+  TurnLoop();
+}
+
+void ComputerTurn() {
+  if (Closing || IsGameOver()) return;
+  RedoLimit = 0;
+  if (CollectMoves() == 0) {
+    ForcedPass("L'ordinateur est obligé de passer son tour", MessageIcon::Information);
+  } else {
+    const Square square = SearchComputerMove();
+    if (square == NoMove || !BlinkSquare(square)) return;
+    PlayMove(square, SideToMove);
+    View().RefreshBoard();
+    PassCount = 0;
+    if (ComputerMoveHook != nullptr) ComputerMoveHook(square);
+  }
+  SwitchSides();
+  View().RefreshStatus();
+}
+
+void TurnLoop() {
+  for (;;) {
+    if (Closing) return;
+    if (IsBoardFull() || IsRecordFull()) break;
+    if (GameMode == AgainstComputer) {
+      ComputerTurn();
+      if (Closing) return;
+      if (IsBoardFull() || IsRecordFull()) break;
+    }
+    if (PassCount < 2 && CollectMoves() == 0) {
+      ForcedPass("Vous êtes obligé de passer votre tour", MessageIcon::Warning);
+      SwitchSides();
+      View().RefreshStatus();
+      if (Closing) return;
+    }
+    if (GameMode == AgainstComputer && SideToMove == HumanColour) break;
+    if (PassCount >= 2) break;
+    if (GameMode != AgainstComputer && CollectMoves() != 0) break;
+  }
+  // A full board ends the game without a word; two passes, or a record with
+  // no room left while moves remain, are announced.
+  if (PassCount >= 2 || (IsRecordFull() && !IsBoardFull())) {
+    View().ShowMessage("La partie est terminée", "Fin de partie", MessageIcon::Warning);
+  }
+}
+
+bool CanUndo() {
+  return MoveCount >= 1 &&
+         !(MoveCount == 1 && SideToMove == HumanColour && GameMode == AgainstComputer);
+}
+
+bool CanRedo() { return RedoLimit > MoveCount; }
+
+void UpdateCommandStates() { View().EnableRedoUndo(CanRedo(), CanUndo()); }
+
+void Pause(std::int32_t milliseconds) {
+  if (milliseconds <= 0 || Closing) return;
+  View().Wait(milliseconds);
+}
+
+void RecountDiscs() {
+  DiscCount[Black] = 0;
+  DiscCount[White] = 0;
+  for (std::int32_t cell : Board) {
+    if (cell == Black || cell == White) ++DiscCount[cell];
+  }
+}
+
+void StartFromBoard(std::int32_t side) {
+  RecountDiscs();
+  SideToMove = side;
+  MoveCount = 0;
+  RedoLimit = 0;
+  PassCount = 0;
+}
+
+}  // namespace virelle

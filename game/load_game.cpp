@@ -1,0 +1,172 @@
+// Loading: the whole file is read and checked before the game changes, so a
+// file that cannot be read or is not a sound game leaves the game as it was.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <system_error>
+
+#include "engine/board.h"
+#include "game/flow.h"
+#include "game/guards.h"
+#include "game/save_file.h"
+#include "game/state.h"
+#include "game/view.h"
+
+namespace virelle {
+
+namespace {
+
+constexpr int ReplayPause = 10;
+// Enough to tell every length that matters: from here on a file is no game.
+constexpr std::size_t ReadLimit = 2 * GameFileSize;
+
+struct FileBytes {
+  std::array<unsigned char, ReadLimit> bytes;
+  std::size_t length = 0;
+};
+
+[[noreturn]] void ThrowSystemError(int error) {
+  throw std::system_error(error, std::generic_category());
+}
+
+// The file's first ReadLimit bytes, and its length up to that limit.
+void ReadFileStart(const std::string& name, FileBytes& file) {
+  const int fd = open(name.c_str(), O_RDONLY);
+  if (fd < 0) ThrowSystemError(errno);
+  file.length = 0;
+  int error = 0;
+  while (file.length < ReadLimit) {
+    const ssize_t n = read(fd, file.bytes.data() + file.length, ReadLimit - file.length);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      break;
+    }
+    if (n == 0) break;
+    file.length += static_cast<std::size_t>(n);
+  }
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) ThrowSystemError(error);
+}
+
+void PutStartPosition(const GameFileRecord& record) {
+  ResetBoard();
+  InitTables();
+  for (int i = 0; i < BoardCells; ++i) Board[i] = record.StartBoard[i];
+  RecountDiscs();
+  for (int k = 0; k < RecordsInSaveFile; ++k) History[k + 1] = record.Moves[k];
+  HumanColour = record.HumanColour;
+  ComputerColour = 3 - HumanColour;
+  SideToMove = record.StartSide;
+}
+
+// The game is replayed before the user's eyes, move by move.
+void Replay(std::int32_t records) {
+  MoveCount = 0;
+  PassCount = 0;
+  View().RefreshBoard();
+  View().RefreshStatus();
+  View().RefreshAnalysis(true);
+  while (MoveCount < records && !Closing) {
+    const Square square = History[MoveCount + 1].square;
+    if (square == Pass) {
+      RecordPass();
+      ++PassCount;
+    } else {
+      PlayMove(square, SideToMove);
+      Pause(ReplayPause);
+      View().RefreshBoard();
+      PassCount = 0;
+    }
+    SwitchSides();
+    View().RefreshStatus();
+  }
+}
+
+void TakeModeAndLevel(const GameFileRecord& record) {
+  PlayerChoice = HumanColour;
+  GameMode = record.LevelAndMode % 256;
+  if (GameMode != AgainstComputer) PlayerChoice = 3;
+  View().UpdatePlayerMenu();
+  // Levels 10 to 12 come from the advanced options only and are not restored.
+  const std::int32_t level = record.LevelAndMode / 256;
+  if (level >= 1 && level <= 9) Level = level;
+  View().UpdateLevelMenu();
+}
+
+void TellNotAGame() {
+  View().ShowMessage("Ce n'est pas un fichier Virelle", "Fichier incorrect", MessageIcon::Error);
+}
+
+void LoadSoundRecord(const GameFileRecord& record) {
+  BusyScope busy;
+  PutStartPosition(record);
+  EditMode = false;
+  View().UpdatePlayerMenu();
+  Replay(record.MoveCount);
+  TakeModeAndLevel(record);
+  RedoLimit = MoveCount;
+}
+
+}  // namespace
+
+std::int32_t GameFileFormat(const std::string& name) {
+  FileBytes file;
+  ReadFileStart(name, file);
+  return GameFileFormatOfLength(file.length);
+}
+
+bool ReadGameFile(const std::string& name, GameFileRecord& record) {
+  FileBytes file;
+  ReadFileStart(name, file);
+  return DecodeGameFile(file.bytes.data(), file.length, record);
+}
+
+bool LoadGameBytes(const unsigned char* bytes, std::size_t length) {
+  if (Busy) return false;
+  GameFileRecord record;
+  if (!DecodeGameFile(bytes, length, record) || !IsSoundGameRecord(record)) {
+    TellNotAGame();
+    return false;
+  }
+  LoadSoundRecord(record);
+  return true;
+}
+
+bool LoadGameFile(const std::string& name) {
+  if (Busy) return false;
+  GameFileRecord record;
+  bool isGame = false;
+  std::string failure;
+  {
+    BusyScope busy;
+    HourglassScope hourglass;
+    try {
+      isGame = ReadGameFile(name, record) && IsSoundGameRecord(record);
+    } catch (const std::system_error& e) {
+      failure = e.code().message();
+    }
+  }
+  if (!failure.empty()) {
+    View().ShowErrorReport(failure);
+    return false;
+  }
+  if (!isGame) {
+    TellNotAGame();
+    return false;
+  }
+  SaveFileName = name;
+  LoadSoundRecord(record);
+  return true;
+}
+
+void LoadGame() {
+  if (Busy) return;
+  std::string name;
+  if (!View().ChooseFileToOpen(name)) return;
+  LoadGameFile(name);
+}
+
+}  // namespace virelle

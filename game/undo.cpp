@@ -1,0 +1,67 @@
+#include "game/undo.h"
+
+#include "engine/board.h"
+#include "game/flow.h"
+#include "game/guards.h"
+#include "game/state.h"
+#include "game/view.h"
+
+namespace virelle {
+
+namespace {
+
+bool IsComputersOpeningOnly() {
+  return MoveCount == 1 && SideToMove == HumanColour && GameMode == AgainstComputer;
+}
+
+// Where both commands come to rest: a side with a legal move that a human plays.
+bool HumanCanPlay() {
+  return CollectMoves() > 0 && (SideToMove == HumanColour || GameMode != AgainstComputer);
+}
+
+void ArrowPointers() {
+  View().SetBoardPointer(Pointer::Arrow);
+  View().SetScreenPointer(Pointer::Default);
+}
+
+}  // namespace
+
+void Undo() {
+  if (Busy) return;
+  // The end of the line that can be replayed is fixed before the first take-back.
+  if (RedoLimit == 0) RedoLimit = MoveCount;
+  if (MoveCount < 1 || IsComputersOpeningOnly()) return;
+  BusyScope busy;
+  ArrowPointers();
+  for (;;) {
+    SwitchSides();
+    TakeBackRecord(SideToMove);
+    View().RefreshBoard();
+    View().RefreshStatus();
+    if (Closing || MoveCount == 0 || IsComputersOpeningOnly() || HumanCanPlay()) break;
+  }
+  PassCount = 0;
+  View().RefreshStatus();
+}
+
+void Redo() {
+  if (Busy || RedoLimit <= MoveCount) return;
+  BusyScope busy;
+  ArrowPointers();
+  for (;;) {
+    const Square square = History[MoveCount + 1].square;
+    if (square == Pass) {
+      RecordPass();
+      ++PassCount;
+    } else {
+      PlayMove(square, SideToMove);
+      View().RefreshBoard();
+      PassCount = 0;
+    }
+    SwitchSides();
+    View().RefreshStatus();
+    if (Closing || MoveCount >= RedoLimit || HumanCanPlay()) break;
+  }
+}
+
+}  // namespace virelle
