@@ -169,8 +169,12 @@ bool FindProfileValue(std::string_view contents, std::string_view section, std::
 std::string WithProfileValue(std::string_view contents, std::string_view section,
                              std::string_view key, std::string_view text) {
   std::vector<std::string_view> lines = SplitLines(contents);
-  const std::string entry = std::string(key) + "=" + std::string(text);
-  const std::string heading = "[" + std::string(section) + "]";
+  std::string entry(key);
+  entry += '=';
+  entry += text;
+  std::string heading(1, '[');
+  heading += section;
+  heading += ']';
   const SectionSpan span = FindSection(lines, section);
   if (span.heading == lines.size()) {
     if (!lines.empty() && !Trim(lines.back()).empty()) lines.push_back("");
