@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/board.h"
+#include "game/flow.h"
 
 namespace virelle {
 
@@ -30,7 +31,11 @@ void SilentView::DrawSquare(int row, int column) {
   Log(ViewCall::DrawSquare, square, onBoard ? Board[square] : Border);
 }
 
-void SilentView::RefreshStatus() { Log(ViewCall::RefreshStatus); }
+// Like the windows' status refresh, it sets the enabled state of redo and undo.
+void SilentView::RefreshStatus() {
+  Log(ViewCall::RefreshStatus);
+  EnableRedoUndo(CanRedo(), CanUndo());
+}
 void SilentView::ForgetDrawnSquares() { Log(ViewCall::ForgetDrawnSquares); }
 void SilentView::UpdateLevelMenu() { Log(ViewCall::UpdateLevelMenu); }
 void SilentView::UpdatePlayerMenu() { Log(ViewCall::UpdatePlayerMenu); }
