@@ -1,0 +1,235 @@
+// A turn in progress is shielded from the commands that arrive during its
+// waits, and a closing window stops the game at the next point.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/board.h"
+#include "engine/random.h"
+#include "engine/select.h"
+#include "game/flow.h"
+#include "game/save_file.h"
+#include "game/settings.h"
+#include "game/state.h"
+#include "game/undo.h"
+#include "game_test_support.h"
+
+namespace virelle::testing {
+namespace {
+
+// A user who tries every command whenever the game lets window messages run.
+class ImpatientUser : public SilentView {
+ public:
+  void Wait(int milliseconds) override {
+    SilentView::Wait(milliseconds);
+    TryEverything();
+  }
+  void RefreshStatus() override {
+    SilentView::RefreshStatus();
+    TryEverything();
+  }
+
+  int attempts = 0;
+  int attemptsWhileFree = 0;  // commands that found Busy false
+
+ private:
+  void TryEverything() {
+    if (trying) return;
+    trying = true;
+    ++attempts;
+    if (!Busy) ++attemptsWhileFree;
+    NewGame();
+    Undo();
+    Redo();
+    SaveGame();
+    LoadGame();
+    ChooseColour(3 - HumanColour);
+    ChooseTwoPlayers();
+    if (CollectMoves() > 0) HumanMove(MoveList[1]);
+    ToggleEditMode();  // works during a turn, and is switched back
+    ToggleEditMode();
+    trying = false;
+  }
+  bool trying = false;
+};
+
+using Shield = GameTest;
+
+// The same turn with and without the user's attempts ends in the same game.
+TEST_F(Shield, NothingActsOnTheGameWhileATurnRuns) {
+  struct Case {
+    const char* what;
+    void (*setUp)();
+    void (*turn)();
+  };
+  const Case cases[] = {
+      {"human move", [] {}, [] { HumanMove(34); }},
+      {"computer opening", [] { PlayerChoice = White; }, [] { NewGame(); }},
+      {"colour chosen", [] { HumanMove(34); }, [] { ChooseColour(White); }},
+      {"forced passes",
+       [] {
+         SetPosition("------XO" "--------" "--------" "XO------" "--------" "--------" "--------"
+                     "------XO",
+                     Black);
+       },
+       [] { HumanMove(43); }},
+  };
+  for (const Case& c : cases) {
+    History = {};
+    InitGameState();
+    SeedRandom(7);
+    Level = 2;
+    c.setUp();
+    const GameSnapshot start = GameSnapshot::Take();
+    c.turn();
+    const GameSnapshot alone = GameSnapshot::Take();
+
+    ImpatientUser user;
+    Use(user);
+    History = {};
+    InitGameState();
+    SeedRandom(7);
+    Level = 2;
+    c.setUp();
+    ASSERT_TRUE(GameSnapshot::Take() == start) << c.what;
+    user.fileToOpen = "/nonexistent/game.vir";
+    user.fileToSave = "/nonexistent/game.vir";
+    user.Clear();
+    c.turn();
+
+    EXPECT_GT(user.attempts, 0) << c.what;
+    EXPECT_EQ(user.attemptsWhileFree, 0) << c.what;
+    EXPECT_EQ(user.Count(ViewCall::ChooseFileToOpen), 0) << c.what;
+    EXPECT_EQ(user.Count(ViewCall::ChooseFileToSave), 0) << c.what;
+    EXPECT_TRUE(GameSnapshot::Take() == alone) << c.what;
+    EXPECT_FALSE(Busy) << c.what;
+    Use(view);
+  }
+}
+
+TEST_F(Shield, BusyIsGivenBackAsItWasAfterTheSearch) {
+  Busy = true;
+  SideToMove = White;  // the computer's turn inside an operation that holds Busy
+  ComputerTurn();
+  EXPECT_TRUE(Busy);
+  Busy = false;
+}
+
+class Closer : public SilentView {
+ public:
+  enum class When { FirstWait, PassPause, NewBestMove, ReplayWait };
+  explicit Closer(When when) : when_(when) {}
+
+  void Wait(int milliseconds) override {
+    SilentView::Wait(milliseconds);
+    if (when_ == When::FirstWait || (when_ == When::PassPause && milliseconds == 350) ||
+        (when_ == When::ReplayWait && milliseconds == 10)) {
+      Closing = true;
+    }
+  }
+  void RefreshAnalysis(bool headingsOnly) override {
+    SilentView::RefreshAnalysis(headingsOnly);
+    if (when_ == When::NewBestMove && !headingsOnly) Closing = true;
+  }
+
+ private:
+  When when_;
+};
+
+bool IsConsistent() {
+  int black = 0, white = 0;
+  for (int i = 0; i < BoardCells; ++i) {
+    const bool ring = i < 10 || i >= 90 || i % 10 == 0 || i % 10 == 9;
+    if (ring != (Board[i] == Border)) return false;
+    black += Board[i] == Black;
+    white += Board[i] == White;
+  }
+  return DiscCount[Black] == black && DiscCount[White] == white;
+}
+
+TEST_F(Shield, ClosingDuringTheBlinkLeavesTheMoveUnplayed) {
+  HumanMove(34);
+  Closer closer(Closer::When::FirstWait);
+  Use(closer);
+  const std::string before = BoardText();
+  const std::int32_t count = MoveCount;
+
+  ChooseColour(White);  // the computer, now Black, is to move
+
+  EXPECT_TRUE(Closing);
+  EXPECT_EQ(closer.Count(ViewCall::Wait), 1);
+  EXPECT_EQ(BoardText(), before);
+  EXPECT_EQ(MoveCount, count);
+  EXPECT_EQ(SideToMove, Black);
+  EXPECT_TRUE(IsConsistent());
+  EXPECT_FALSE(Busy);
+  EXPECT_EQ(closer.messageCount, 0);
+}
+
+TEST_F(Shield, ClosingDuringAPassPauseShowsNoMessage) {
+  SetPosition("------OX------------------------------------------------------OX", Black);
+  Closer closer(Closer::When::PassPause);
+  Use(closer);
+
+  HumanMove(16);
+
+  EXPECT_EQ(closer.messageCount, 0);
+  EXPECT_EQ(RecordText(), "F1 **");
+  EXPECT_EQ(SideToMove, Black);
+  EXPECT_TRUE(IsConsistent());
+  EXPECT_FALSE(Busy);
+}
+
+TEST_F(Shield, ClosingDuringTheSearchStopsItAndPlaysNothing) {
+  for (int turn = 0; turn < 3; ++turn) {
+    ASSERT_GT(CollectMoves(), 0);
+    HumanMove(MoveList[1]);
+  }
+  ASSERT_GT(CollectMoves(), 1);
+  Level = 6;
+  Closer closer(Closer::When::NewBestMove);
+  Use(closer);
+  const Square human = MoveList[1];
+
+  HumanMove(human);
+
+  EXPECT_TRUE(AbandonSearch);
+  EXPECT_EQ(closer.Count(ViewCall::RefreshAnalysis), 2);  // headings, then the first best move
+  EXPECT_EQ(History[MoveCount].square, human);
+  EXPECT_EQ(SideToMove, ComputerColour);
+  EXPECT_EQ(closer.Count(ViewCall::DrawSquare), 0);
+  EXPECT_TRUE(IsConsistent());
+  EXPECT_FALSE(Busy);
+}
+
+TEST_F(Shield, ClosingDuringTheReplayOfALoadStopsIt) {
+  for (int turn = 0; turn < 3; ++turn) {
+    ASSERT_GT(CollectMoves(), 0);
+    HumanMove(MoveList[1]);
+  }
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "virelle-closing-replay.vir").string();
+  WriteGameFile(path);
+  Closer closer(Closer::When::ReplayWait);
+  Use(closer);
+
+  EXPECT_TRUE(LoadGameFile(path));
+
+  EXPECT_EQ(MoveCount, 1);
+  EXPECT_EQ(RedoLimit, 1);
+  EXPECT_TRUE(IsConsistent());
+  EXPECT_FALSE(Busy);
+  std::filesystem::remove(path);
+}
+
+TEST_F(Shield, NoWindowIsAskedAnythingOnceClosing) {
+  Closing = true;
+  view.Clear();
+  PlayerChoice = White;
+  NewGame();
+  Pause(350);
+  EXPECT_EQ(view.callCount, 0);
+}
+
+}  // namespace
+}  // namespace virelle::testing
