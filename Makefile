@@ -11,7 +11,7 @@ BUILD_DIR ?= build
 CMAKE_ARGS += -DCMAKE_BUILD_TYPE=Release
 endif
 
-.PHONY: deps configure build test run bench clean
+.PHONY: deps configure build test run bench clean fuzz
 
 deps:
 	@bash scripts/install-deps.sh
@@ -31,5 +31,15 @@ run: build
 bench: build
 	./$(BUILD_DIR)/virelle-engine bench
 
+# The load fuzzer (clang, libFuzzer), from the seeds in fuzz/corpus; what it
+# finds new goes to build-fuzz/corpus, a failing input to build-fuzz/.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S fuzz -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build-fuzz -j $(JOBS)
+	mkdir -p build-fuzz/corpus
+	./build-fuzz/load_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
+	  -artifact_prefix=build-fuzz/ build-fuzz/corpus fuzz/corpus
+
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-fuzz

@@ -137,14 +137,13 @@ bool LoadGameBytes(const unsigned char* bytes, std::size_t length) {
 
 bool LoadGameFile(const std::string& name) {
   if (Busy) return false;
-  GameFileRecord record;
-  bool isGame = false;
+  FileBytes file;
   std::string failure;
   {
     BusyScope busy;
     HourglassScope hourglass;
     try {
-      isGame = ReadGameFile(name, record) && IsSoundGameRecord(record);
+      ReadFileStart(name, file);
     } catch (const std::system_error& e) {
       failure = e.code().message();
     }
@@ -153,12 +152,8 @@ bool LoadGameFile(const std::string& name) {
     View().ShowErrorReport(failure);
     return false;
   }
-  if (!isGame) {
-    TellNotAGame();
-    return false;
-  }
+  if (!LoadGameBytes(file.bytes.data(), file.length)) return false;
   SaveFileName = name;
-  LoadSoundRecord(record);
   return true;
 }
 
