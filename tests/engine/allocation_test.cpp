@@ -1,0 +1,99 @@
+// A search must not allocate: this test binary replaces the global
+// allocation functions and counts their calls while the computer chooses.
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+#include <gtest/gtest.h>
+
+#include "engine/board.h"
+#include "engine/select.h"
+#include "engine/sides.h"
+#include "tests/engine/engine_test_support.h"
+
+namespace {
+
+bool Counting = false;
+std::int64_t Allocations = 0;
+std::int64_t Releases = 0;
+
+void* Allocate(std::size_t size) {
+  if (Counting) ++Allocations;
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+
+void Release(void* memory) {
+  if (Counting && memory != nullptr) ++Releases;
+  std::free(memory);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return Allocate(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+  return operator new(size, tag);
+}
+void operator delete(void* memory) noexcept { Release(memory); }
+void operator delete[](void* memory) noexcept { Release(memory); }
+void operator delete(void* memory, std::size_t) noexcept { Release(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { Release(memory); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { Release(memory); }
+void operator delete[](void* memory, const std::nothrow_t&) noexcept { Release(memory); }
+
+namespace virelle {
+namespace {
+
+TEST(AllocationTest, ChoosingAMoveAllocatesNothingAndRestoresTheState) {
+  struct Case {
+    const char* position;
+    std::int32_t level;
+  };
+  const Case cases[] = {
+      // Two passes (horizon 6 after depth 3), then an exhaustive search.
+      {"----------O-------OOO-O-X-OOXXXXXXOOXXX-X--OXXX---OOOO-----O-O-- X", 6},
+      {"-OOO-XOO-OOOXOOOOOOXOXOOOOXOOXOOOXOOOXOOOOXOOOOOO-XXXOOO--XXXOOO X", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.position);
+    test::ResetEngine();
+    test::SetPosition(c.position);
+    Level = c.level;
+    ComputerColour = SideToMove;
+    HumanColour = Opponent(SideToMove);
+    const auto before = test::TakeSnapshot();
+    Allocations = 0;
+    Releases = 0;
+    Counting = true;
+    const Square move = SelectMove();
+    Counting = false;
+    EXPECT_EQ(Allocations, 0);
+    EXPECT_EQ(Releases, 0);
+    EXPECT_TRUE(SelectionSearched);
+    EXPECT_TRUE(IsLegalMove(move, SideToMove));
+    EXPECT_EQ(test::TakeSnapshot(), before);
+  }
+}
+
+TEST(AllocationTest, TheCounterSeesAllocations) {
+  static void* volatile probe = nullptr;
+  Allocations = 0;
+  Releases = 0;
+  Counting = true;
+  probe = ::operator new(16);
+  ::operator delete(probe);
+  Counting = false;
+  EXPECT_GE(Allocations, 1);
+  EXPECT_GE(Releases, 1);
+}
+
+}  // namespace
+}  // namespace virelle

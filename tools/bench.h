@@ -1,0 +1,43 @@
+// The benchmark: a fixed suite of searches, timed. The suite is one table and
+// the search is a parameter, so that two implementations of the computer
+// player can be run side by side on the same positions.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string_view>
+
+#include "engine/types.h"
+
+namespace virelle::tool {
+
+struct BenchCase {
+  std::string_view name;
+  std::string_view position;  // as on the command line
+  std::int32_t level;
+};
+
+struct BenchRun {
+  Square move = Pass;
+  std::int32_t score = 0;
+  std::int32_t depth = 0;
+  std::int64_t leaves = 0;  // positions scored in the final pass
+  double seconds = 0;
+};
+
+struct BenchImplementation {
+  std::string_view name;
+  BenchRun (*run)(const BenchCase& benchCase);
+};
+
+std::span<const BenchCase> BenchSuite();
+BenchRun RunEngineSearch(const BenchCase& benchCase);
+
+// Prints one line per case and implementation, then the totals per
+// implementation. Returns false when implementations disagree on a move,
+// score, depth or leaf count (such lines are marked).
+bool RunBench(std::span<const BenchCase> suite, std::span<const BenchImplementation> implementations,
+              std::FILE* out);
+
+}  // namespace virelle::tool

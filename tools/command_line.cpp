@@ -1,0 +1,26 @@
+#include "tools/command_line.h"
+
+#include <charconv>
+
+namespace virelle::tool {
+
+std::int64_t ParseWholeNumber(std::string_view text, std::int64_t min, std::int64_t max,
+                              std::string_view what) {
+  const std::string quoted = std::string(what) + " '" + std::string(text) + "'";
+  std::int64_t value = 0;
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  // from_chars accepts a leading '-' but no '+' and no blanks, which is the
+  // form wanted here.
+  const auto [end, error] = std::from_chars(first, last, value);
+  if (text.empty() || error == std::errc::invalid_argument || end != last) {
+    throw CommandLineError(quoted + " is not a whole number");
+  }
+  if (error == std::errc::result_out_of_range || value < min || value > max) {
+    throw CommandLineError(quoted + " is out of range " + std::to_string(min) + ".." +
+                           std::to_string(max));
+  }
+  return value;
+}
+
+}  // namespace virelle::tool

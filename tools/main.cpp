@@ -1,0 +1,81 @@
+// virelle-engine: the game's rules engine and computer player with no
+// window, for scripting, analysis, tests and benchmarks.
+#include <cstdio>
+#include <exception>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "tools/command_line.h"
+#include "tools/commands.h"
+
+namespace {
+
+using namespace virelle::tool;
+
+constexpr const char* Usage =
+    "usage: virelle-engine COMMAND [ARGUMENTS]\n"
+    "\n"
+    "commands:\n"
+    "  perft DEPTH [POSITION]\n"
+    "      count the lines of play of DEPTH plies (a forced pass is a ply)\n"
+    "  search [--level N] [--coefs S,M1,M2,F,D] POSITION\n"
+    "      the computer's move for the side to move, at level N (1..12, default 4)\n"
+    "      with evaluation coefficients 0..99 (default 2,5,7,4,3)\n"
+    "  bench\n"
+    "      run the built-in suite of searches and time it\n"
+    "\n"
+    "POSITION is one argument: 64 characters for A1, B1, ..., H1, A2, ..., H8,\n"
+    "each X or * (Black), O (White), - or . (empty); then blanks and the side to\n"
+    "move, X or * or O. Anything after the side is ignored. The start position:\n"
+    "  '---------------------------OX------XO--------------------------- X'\n";
+
+struct Command {
+  std::string_view name;
+  int (*run)(Arguments);
+};
+
+constexpr Command Commands[] = {
+    {"perft", PerftCommand}, {"search", SearchCommand}, {"bench", BenchCommand},
+    {"play", PlayCommand},   {"load", LoadCommand},
+};
+
+bool IsHelp(std::string_view argument) {
+  return argument == "--help" || argument == "-h" || argument == "help";
+}
+
+// The message stays on one line whatever the arguments quoted in it hold.
+std::string OneLine(std::string_view message) {
+  std::string line(message);
+  for (char& c : line) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  return line;
+}
+
+int Dispatch(Arguments arguments) {
+  if (arguments.empty()) throw CommandLineError("missing COMMAND (try --help)");
+  const std::string_view name = arguments[0];
+  if (IsHelp(name) || (arguments.size() == 2 && IsHelp(arguments[1]))) {
+    std::fputs(Usage, stdout);
+    return 0;
+  }
+  for (const Command& command : Commands) {
+    if (command.name == name) return command.run(arguments.subspan(1));
+  }
+  throw CommandLineError("unknown command '" + std::string(name) + "' (try --help)");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Dispatch(Arguments(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)));
+  } catch (const CommandLineError& error) {
+    std::fprintf(stderr, "virelle-engine: %s\n", OneLine(error.what()).c_str());
+    return 2;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "virelle-engine: %s\n", OneLine(error.what()).c_str());
+    return 1;
+  }
+}

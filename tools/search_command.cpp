@@ -1,0 +1,131 @@
+#include "tools/search_command.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "engine/board.h"
+#include "engine/evaluate.h"
+#include "engine/random.h"
+#include "engine/search.h"
+#include "engine/select.h"
+#include "engine/sides.h"
+#include "tools/command_line.h"
+#include "tools/commands.h"
+
+namespace virelle::tool {
+namespace {
+
+Coefficients ParseCoefficients(std::string_view text) {
+  Coefficients coefficients{};
+  std::size_t count = 0;
+  while (true) {
+    const std::size_t comma = text.find(',');
+    const std::string_view part = text.substr(0, comma);
+    if (count == coefficients.size()) {
+      throw CommandLineError("search: --coefs takes five numbers S,M1,M2,F,D");
+    }
+    coefficients[count++] =
+        static_cast<std::int32_t>(ParseWholeNumber(part, 0, 99, "search: coefficient"));
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  if (count != coefficients.size()) {
+    throw CommandLineError("search: --coefs takes five numbers S,M1,M2,F,D, not " +
+                           std::to_string(count));
+  }
+  return coefficients;
+}
+
+struct SearchRequest {
+  std::int32_t level = DefaultLevel;
+  Coefficients coefficients = DefaultCoefficients;
+  Position position;
+};
+
+// Positions begin with '-' as often as not, so only a dash followed by a
+// lower-case letter (the options' names) marks an option.
+bool IsOption(std::string_view argument) {
+  std::size_t dashes = 0;
+  while (dashes < 2 && dashes < argument.size() && argument[dashes] == '-') ++dashes;
+  return dashes > 0 && dashes < argument.size() && argument[dashes] >= 'a' &&
+         argument[dashes] <= 'z';
+}
+
+SearchRequest ParseSearchArguments(Arguments arguments) {
+  SearchRequest request;
+  bool havePosition = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::string_view argument = arguments[i];
+    if (!IsOption(argument)) {
+      if (havePosition) throw CommandLineError("search: more than one POSITION");
+      request.position = ParsePosition(argument);
+      havePosition = true;
+      continue;
+    }
+    std::string_view value;
+    const std::size_t equals = argument.find('=');
+    if (equals != std::string_view::npos) {
+      value = argument.substr(equals + 1);
+      argument = argument.substr(0, equals);
+    }
+    if (argument != "--level" && argument != "--coefs") {
+      throw CommandLineError("search: unknown option '" + std::string(argument) + "'");
+    }
+    if (equals == std::string_view::npos) {
+      if (i + 1 == arguments.size()) {
+        throw CommandLineError("search: " + std::string(argument) + " needs a value");
+      }
+      value = arguments[++i];
+    }
+    if (argument == "--level") {
+      request.level = static_cast<std::int32_t>(ParseWholeNumber(value, 1, 12, "search: level"));
+    } else {
+      request.coefficients = ParseCoefficients(value);
+    }
+  }
+  if (!havePosition) throw CommandLineError("search: missing POSITION");
+  return request;
+}
+
+}  // namespace
+
+Square ChooseMove(const Position& position, std::int32_t level, const Coefficients& coefficients) {
+  InitTables();
+  SetDefaultCoefficients();
+  CoefStructure = coefficients[0];
+  CoefMobility1 = coefficients[1];
+  CoefMobility2 = coefficients[2];
+  CoefFrontier = coefficients[3];
+  CoefDiscs = coefficients[4];
+  Level = level;
+  SetUpPosition(position);
+  ComputerColour = SideToMove;
+  HumanColour = Opponent(ComputerColour);
+  return SelectMove();
+}
+
+std::string DescribeChoice(Square move) {
+  std::string text = "move=";
+  text += SquareName(move).c_str();
+  if (!SelectionSearched) return text;
+  text += " score=" + std::to_string(PlyScore[0]);
+  text += " depth=" + std::to_string(DepthLimit);
+  text += " leaves=" + std::to_string(LeafCount);
+  text += " line=";
+  const Line& line = PrincipalVariation[0];
+  for (std::size_t k = 0; k < line.size() && line[k] != NoMove; ++k) {
+    if (k > 0) text += ' ';
+    text += SquareName(line[k]).c_str();
+  }
+  return text;
+}
+
+int SearchCommand(Arguments arguments) {
+  const SearchRequest request = ParseSearchArguments(arguments);
+  SeedRandomFromClock();
+  const Square move = ChooseMove(request.position, request.level, request.coefficients);
+  std::printf("%s\n", DescribeChoice(move).c_str());
+  return 0;
+}
+
+}  // namespace virelle::tool
