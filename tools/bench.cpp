@@ -14,8 +14,18 @@
 namespace virelle::tool {
 namespace {
 
-constexpr std::array<BenchCase, 1> Suite = {{
-    {"start-white", "---------------------------XX------XO--------------------------- O", 8},
+// Positions of seeded random games, from the opening to an exact endgame;
+// levels 6 to 12. The suite takes about 40 seconds at a million leaves a
+// second.
+constexpr std::array<BenchCase, 8> Suite = {{
+    {"opening-16", "------------------X---O---XXXOO--XXXO-O----OX-----OX------------ X", 10},
+    {"early-24", "-O-X------OX-------XO-----XXO----XXXO----XOXO---OO-OOX--O---O--- X", 10},
+    {"middle-26", "----------O-------OO--O-X-OXXXXXXXOOXOX-X--OOX----OO-O-----O---- X", 9},
+    {"middle-30", "----------O-------OOO-O-X-OOXXXXXXOOXXX-X--OXXX---OOOO-----O-O-- X", 6},
+    {"middle-33", "----------O-X----OOXX-O-XXXXXXXXXXOOXXX-X--OXXX---OOOO-----O-O-- O", 11},
+    {"middle-36", "----------O-X----OOOOOO-XXXXOOOXXXXOOOOOXX-OXXO---OOOO-----O-O-- X", 8},
+    {"late-44", "-OOO------OXO----OXOXOO-XXXOOXOXXXOOOOXXXOXOXOOXO-OOOOO----O-O-- X", 12},
+    {"exact-49", "-OOO-----OOXO--X-OOOXOX-XXXOOXOXXXOOOOXXXOXOXOOXO-XXXXOX--XO-O-O O", 7},
 }};
 
 constexpr std::array<BenchImplementation, 1> Implementations = {{

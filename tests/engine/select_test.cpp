@@ -132,7 +132,9 @@ TEST_F(SelectMoveTest, APreliminaryPassOrdersTheRootMovesWhenTheTableSaysSo) {
     for (std::int32_t i = 1; i <= MoveListCount; ++i) {
       EXPECT_EQ(scores[i], ScoreAtDepth(order[i], cell.preliminary))
           << SquareName(order[i]).c_str();
-      if (i > 1) EXPECT_GE(scores[i - 1], scores[i]);
+      if (i > 1) {
+        EXPECT_GE(scores[i - 1], scores[i]);
+      }
     }
   }
 }
