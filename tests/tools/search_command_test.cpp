@@ -1,5 +1,6 @@
-#include <regex>
+#include <algorithm>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,23 +24,47 @@ struct Choice {
   std::vector<std::string> line;
 };
 
+bool IsSquareName(const std::string& name) {
+  return name == "**" ||
+         (name.size() == 2 && name[0] >= 'A' && name[0] <= 'H' && name[1] >= '1' && name[1] <= '8');
+}
+
+bool IsWholeNumber(const std::string& text) {
+  const std::size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
+  return text.size() > start &&
+         text.find_first_not_of("0123456789", start) == std::string::npos;
+}
+
 // Reads "move=.. score=.. depth=.. leaves=.. line=.." or fails the test.
 Choice ParseSearchLine(const std::string& out) {
-  static const std::regex form(
-      R"(move=([A-H][1-8]) score=(-?[0-9]+) depth=([0-9]+) leaves=([0-9]+) )"
-      R"(line=((?:[A-H][1-8]|\*\*)(?: (?:[A-H][1-8]|\*\*))*)\n)");
-  std::smatch match;
   Choice choice;
-  if (!std::regex_match(out, match, form)) {
-    ADD_FAILURE() << "unexpected output: " << out;
-    return choice;
+  std::vector<std::string> words;
+  std::istringstream stream(out);
+  for (std::string word; stream >> word;) words.push_back(word);
+  const std::vector<std::string> keys = {"move=", "score=", "depth=", "leaves=", "line="};
+  bool wellFormed = !out.empty() && out.back() == '\n' &&
+                    std::count(out.begin(), out.end(), '\n') == 1 && words.size() >= keys.size() &&
+                    out.find("  ") == std::string::npos;
+  std::vector<std::string> values;
+  for (std::size_t i = 0; wellFormed && i < keys.size(); ++i) {
+    wellFormed = words[i].rfind(keys[i], 0) == 0;
+    if (wellFormed) values.push_back(words[i].substr(keys[i].size()));
   }
-  choice.move = match[1];
-  choice.score = std::stol(match[2]);
-  choice.depth = std::stol(match[3]);
-  choice.leaves = std::stol(match[4]);
-  const std::string line = match[5];
-  for (std::size_t i = 0; i < line.size(); i += 3) choice.line.push_back(line.substr(i, 2));
+  if (wellFormed) {
+    choice.line.push_back(values[4]);
+    choice.line.insert(choice.line.end(), words.begin() + 5, words.end());
+    wellFormed = IsSquareName(values[0]) && values[0] != "**" && IsWholeNumber(values[1]) &&
+                 IsWholeNumber(values[2]) && IsWholeNumber(values[3]) &&
+                 std::all_of(choice.line.begin(), choice.line.end(), IsSquareName);
+  }
+  if (!wellFormed) {
+    ADD_FAILURE() << "unexpected output: " << out;
+    return {};
+  }
+  choice.move = values[0];
+  choice.score = std::stol(values[1]);
+  choice.depth = std::stol(values[2]);
+  choice.leaves = std::stol(values[3]);
   return choice;
 }
 
