@@ -1,8 +1,126 @@
+// `play`: a whole game through the game's own turn flow, with no window.
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "engine/board.h"
+#include "engine/select.h"
+#include "engine/sides.h"
+#include "game/flow.h"
+#include "game/save_file.h"
+#include "game/silent_view.h"
+#include "game/state.h"
 #include "tools/command_line.h"
 #include "tools/commands.h"
+#include "tools/game_lines.h"
+#include "tools/position.h"
+#include "tools/search_command.h"
 
 namespace virelle::tool {
+namespace {
 
-int PlayCommand(Arguments) { throw CommandLineError("play: not available yet"); }
+struct PlayRequest {
+  std::int32_t level = DefaultLevel;
+  std::int32_t computer = White;
+  std::optional<std::string> saveFile;
+  std::optional<Position> position;
+};
+
+std::int32_t ParseColour(std::string_view text) {
+  if (text == "black") return Black;
+  if (text == "white") return White;
+  throw CommandLineError("play: --computer takes black or white, not '" + std::string(text) + "'");
+}
+
+PlayRequest ParsePlayArguments(Arguments arguments) {
+  PlayRequest request;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::string_view argument = arguments[i];
+    if (!IsOptionArgument(argument)) {
+      if (request.position) throw CommandLineError("play: more than one POSITION");
+      request.position = ParsePosition(argument);
+      continue;
+    }
+    std::string_view value;
+    const std::size_t equals = argument.find('=');
+    if (equals != std::string_view::npos) {
+      value = argument.substr(equals + 1);
+      argument = argument.substr(0, equals);
+    } else if (argument == "--level" || argument == "--computer" || argument == "--save") {
+      if (i + 1 == arguments.size()) {
+        throw CommandLineError("play: " + std::string(argument) + " needs a value");
+      }
+      value = arguments[++i];
+    }
+    if (argument == "--level") {
+      request.level = static_cast<std::int32_t>(ParseWholeNumber(value, 1, 12, "play: level"));
+    } else if (argument == "--computer") {
+      request.computer = ParseColour(value);
+    } else if (argument == "--save") {
+      if (value.empty()) throw CommandLineError("play: --save needs a file name");
+      request.saveFile = std::string(value);
+    } else {
+      throw CommandLineError("play: unknown option '" + std::string(argument) + "'");
+    }
+  }
+  return request;
+}
+
+// Each computer turn that searched, under the number of its record.
+void PrintComputerMove(Square square) {
+  if (!SelectionSearched) return;
+  std::printf("%d %s\n", MoveCount, DescribeChoice(square).c_str());
+}
+
+// The human's choice: the first legal square in board order A1, B1, ..., H8.
+Square FirstLegalSquare() {
+  for (int row = 1; row <= 8; ++row) {
+    for (int column = 1; column <= 8; ++column) {
+      if (IsLegalMove(row * 10 + column, SideToMove)) return row * 10 + column;
+    }
+  }
+  return NoMove;
+}
+
+}  // namespace
+
+int PlayCommand(Arguments arguments) {
+  const PlayRequest request = ParsePlayArguments(arguments);
+  SilentView view;
+  SetView(&view);
+  InitGameState();
+  Level = request.level;
+  ComputerMoveHook = &PrintComputerMove;
+
+  if (request.position) {
+    SetUpPosition(*request.position);
+    StartFromBoard(request.position->sideToMove);
+  } else {
+    NewGame();
+  }
+  ChooseColour(3 - request.computer);
+  while (!IsGameOver() && IsHumansTurn()) {
+    const Square square = FirstLegalSquare();
+    if (square == NoMove) break;  // stuck: only a given position can lead here
+    HumanMove(square);
+  }
+
+  std::printf("%s\n", RecordLine().c_str());
+  std::printf("result black=%d white=%d\n", DiscCount[Black], DiscCount[White]);
+  std::fflush(stdout);
+  ComputerMoveHook = nullptr;
+  SetView(nullptr);
+  if (request.saveFile) {
+    try {
+      WriteGameFile(*request.saveFile);
+    } catch (const std::system_error& error) {
+      throw std::runtime_error("play: " + *request.saveFile + ": " + error.code().message());
+    }
+  }
+  return 0;
+}
 
 }  // namespace virelle::tool
