@@ -1,6 +1,7 @@
 #include "engine/select.h"
 
 #include "engine/evaluate.h"
+#include "engine/fast_search.h"
 #include "engine/random.h"
 #include "engine/search.h"
 #include "engine/sides.h"
@@ -12,6 +13,7 @@ std::array<Square, MoveListCapacity + 1> RootReply{};
 Square ExpectedMove = 0;
 bool SelectionSearched = false;
 void (*NewBestMoveHook)() = nullptr;
+bool (*RootMoveSearch)(SearchContext& context, std::int32_t colour) = FastSearchNode;
 bool AbandonSearch = false;
 
 namespace {
@@ -88,7 +90,7 @@ void RunPass(PassKind kind, bool twoPasses) {
       savedOrder = SquareOrder;
       PromoteReply(RootReply[i]);
     }
-    if (SearchNode(context, HumanColour)) {
+    if (RootMoveSearch(context, HumanColour)) {
       PrincipalVariation[0][0] = move;
       if (kind == PassKind::Final && NewBestMoveHook) NewBestMoveHook();
     }

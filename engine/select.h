@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/board.h"
+#include "engine/search.h"
 
 namespace virelle {
 
@@ -19,6 +20,10 @@ extern bool SelectionSearched;
 // Called in the final pass each time a root move becomes the best so far
 // (the analysis panel's refresh); may be null.
 extern void (*NewBestMoveHook)();
+// The search the driver runs below each root move: FastSearchNode, or
+// SearchNode, the straightforward form that it must match node for node (the
+// tests and the benchmark run both). Set between searches only.
+extern bool (*RootMoveSearch)(SearchContext& context, std::int32_t colour);
 // Set while the program is closing: the search stops at its next root move.
 extern bool AbandonSearch;
 

@@ -1,0 +1,173 @@
+// The position as two 64-bit masks, one bit per playable square, for the fast
+// search: bit (row - 1) * 8 + (column - 1), so A1 is bit 0, H1 bit 7 and H8
+// bit 63. Moving right is a shift left by 1, moving down a shift left by 8.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+#if defined(__AVX2__)
+#include <immintrin.h>
+#endif
+
+#include "engine/types.h"
+
+namespace virelle {
+
+using Bitboard = std::uint64_t;
+
+constexpr Bitboard CornerBits = 0x8100000000000081ull;
+constexpr Bitboard InnerBits = 0x007E7E7E7E7E7E00ull;  // every square off the edges
+constexpr Bitboard NotEdgeColumns = 0x7E7E7E7E7E7E7E7Eull;
+
+constexpr int BitOfSquare(Square square) { return (square / 10 - 1) * 8 + square % 10 - 1; }
+constexpr Square SquareOfBit(int bit) { return (bit / 8 + 1) * 10 + bit % 8 + 1; }
+constexpr Bitboard BitOf(Square square) { return Bitboard{1} << BitOfSquare(square); }
+
+namespace bits {
+
+// Rays[d][bit]: the squares from bit outwards in direction d, bit itself
+// excluded. Directions 0..3 run towards higher bits (right, down-left, down,
+// down-right), 4..7 towards lower ones (left, up-right, up, up-left).
+constexpr std::array<int, 8> RayRowSteps = {0, 1, 1, 1, 0, -1, -1, -1};
+constexpr std::array<int, 8> RayColumnSteps = {1, -1, 0, 1, -1, 1, 0, -1};
+
+constexpr std::array<std::array<Bitboard, 64>, 8> MakeRays() {
+  std::array<std::array<Bitboard, 64>, 8> rays{};
+  for (int d = 0; d < 8; ++d) {
+    for (int bit = 0; bit < 64; ++bit) {
+      Bitboard ray = 0;
+      int row = bit / 8 + RayRowSteps[d], column = bit % 8 + RayColumnSteps[d];
+      for (; row >= 0 && row < 8 && column >= 0 && column < 8;
+           row += RayRowSteps[d], column += RayColumnSteps[d])
+        ray |= Bitboard{1} << (row * 8 + column);
+      rays[d][bit] = ray;
+    }
+  }
+  return rays;
+}
+
+inline constexpr std::array<std::array<Bitboard, 64>, 8> Rays = MakeRays();
+
+}  // namespace bits
+
+// The fast search is compiled once for any x86-64 processor and once for
+// processors with AVX2; each build must get its own copy of these helpers,
+// hence the unnamed namespace.
+namespace {
+
+// Without a population count instruction the library calls a helper; this is
+// the same sum done in place.
+constexpr int CountBits(Bitboard x) {
+#if defined(__POPCNT__)
+  return std::popcount(x);
+#else
+  x = x - ((x >> 1) & 0x5555555555555555ull);
+  x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+#endif
+}
+
+inline int LowestBit(Bitboard x) { return std::countr_zero(x); }
+
+template <int Shift>
+constexpr Bitboard Step(Bitboard x) {
+  if constexpr (Shift > 0) return x << Shift;
+  else return x >> -Shift;
+}
+
+// The squares just past a run of `passable` discs that starts next to a disc
+// of `player`, along one direction. Runs are at most six discs long: two
+// single steps, then two double steps over pairs of passable discs.
+template <int Shift>
+constexpr Bitboard RunEnds(Bitboard player, Bitboard passable) {
+  Bitboard run = passable & Step<Shift>(player);
+  run |= passable & Step<Shift>(run);
+  const Bitboard pairs = passable & Step<Shift>(passable);
+  run |= pairs & Step<2 * Shift>(run);
+  run |= pairs & Step<2 * Shift>(run);
+  return Step<Shift>(run);
+}
+
+// Every empty square where `player` may move.
+inline Bitboard LegalMoves(Bitboard player, Bitboard opponent) {
+  const Bitboard inner = opponent & NotEdgeColumns;  // a run across a side edge would wrap
+#if defined(__AVX2__)
+  // The same runs, four directions to a register: right, down, down-left
+  // and down-right shifting left, their opposites shifting right.
+  const __m256i shifts = _mm256_set_epi64x(9, 7, 8, 1);
+  const __m256i doubled = _mm256_set_epi64x(18, 14, 16, 2);
+  const __m256i p = _mm256_set1_epi64x(static_cast<long long>(player));
+  const __m256i passable = _mm256_set_epi64x(static_cast<long long>(inner), static_cast<long long>(inner),
+                                             static_cast<long long>(opponent), static_cast<long long>(inner));
+  __m256i up = _mm256_and_si256(passable, _mm256_sllv_epi64(p, shifts));
+  __m256i down = _mm256_and_si256(passable, _mm256_srlv_epi64(p, shifts));
+  up = _mm256_or_si256(up, _mm256_and_si256(passable, _mm256_sllv_epi64(up, shifts)));
+  down = _mm256_or_si256(down, _mm256_and_si256(passable, _mm256_srlv_epi64(down, shifts)));
+  const __m256i upPairs = _mm256_and_si256(passable, _mm256_sllv_epi64(passable, shifts));
+  const __m256i downPairs = _mm256_and_si256(passable, _mm256_srlv_epi64(passable, shifts));
+  up = _mm256_or_si256(up, _mm256_and_si256(upPairs, _mm256_sllv_epi64(up, doubled)));
+  down = _mm256_or_si256(down, _mm256_and_si256(downPairs, _mm256_srlv_epi64(down, doubled)));
+  up = _mm256_or_si256(up, _mm256_and_si256(upPairs, _mm256_sllv_epi64(up, doubled)));
+  down = _mm256_or_si256(down, _mm256_and_si256(downPairs, _mm256_srlv_epi64(down, doubled)));
+  const __m256i ends = _mm256_or_si256(_mm256_sllv_epi64(up, shifts), _mm256_srlv_epi64(down, shifts));
+  __m128i folded = _mm_or_si128(_mm256_castsi256_si128(ends), _mm256_extracti128_si256(ends, 1));
+  folded = _mm_or_si128(folded, _mm_unpackhi_epi64(folded, folded));
+  const Bitboard moves = static_cast<Bitboard>(_mm_cvtsi128_si64(folded));
+#else
+  const Bitboard moves = RunEnds<1>(player, inner) | RunEnds<-1>(player, inner) |
+                         RunEnds<8>(player, opponent) | RunEnds<-8>(player, opponent) |
+                         RunEnds<7>(player, inner) | RunEnds<-7>(player, inner) |
+                         RunEnds<9>(player, inner) | RunEnds<-9>(player, inner);
+#endif
+  return moves & ~(player | opponent);
+}
+
+// The discs that a move of `player` on `bit` turns over: along each line,
+// the opponent's discs up to the first square that is not the opponent's,
+// when that square is the player's.
+inline Bitboard Flips(int bit, Bitboard player, Bitboard opponent) {
+  Bitboard flips = 0;
+  for (int d = 0; d < 4; ++d) {  // towards higher bits: the stop is the lowest bit
+    const Bitboard ray = bits::Rays[d][bit];
+    const Bitboard stop = ray & ~opponent;
+    const Bitboard first = stop & (0 - stop);
+    flips |= (first & player) ? ray & (first - 1) : 0;
+  }
+  for (int d = 4; d < 8; ++d) {  // towards lower bits: the highest bit; none when the run meets the edge
+    const Bitboard ray = bits::Rays[d][bit];
+    const Bitboard stop = ray & ~opponent;
+    const Bitboard first = Bitboard{1} << (63 - std::countl_zero(stop | 1));
+    flips |= (first & player & ray) ? ray & ~((first << 1) - 1) : 0;
+  }
+  return flips;
+}
+
+// Whether `player` may move on one of the corners: the three lines from each
+// empty corner only.
+inline bool HasCornerMove(Bitboard player, Bitboard opponent) {
+  struct CornerLines {
+    int bit;
+    std::array<int, 3> directions;
+  };
+  constexpr std::array<CornerLines, 4> corners = {
+      {{0, {0, 2, 3}}, {7, {4, 2, 1}}, {56, {0, 6, 5}}, {63, {4, 6, 7}}}};
+  const Bitboard empty = ~(player | opponent);
+  for (const CornerLines& corner : corners) {
+    if (!((empty >> corner.bit) & 1)) continue;
+    for (int d : corner.directions) {
+      const Bitboard ray = bits::Rays[d][corner.bit];
+      const Bitboard stop = ray & ~opponent;
+      if (stop == 0) continue;
+      const Bitboard first = d < 4 ? stop & (0 - stop) : Bitboard{1} << (63 - std::countl_zero(stop));
+      const Bitboard between = d < 4 ? ray & (first - 1) : ray & ~((first << 1) - 1);
+      if ((first & player) && between) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+}  // namespace virelle

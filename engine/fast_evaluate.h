@@ -1,0 +1,242 @@
+// Evaluate on bitboards: the same score from the same terms, without walking
+// the board square by square. The fast search scores its leaves with it.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "engine/bitboard.h"
+#include "engine/evaluate.h"
+
+namespace virelle {
+
+// SquareWeights by bit, and the sums of the weights of each row's 256
+// patterns of discs; filled by PrepareFastEvaluation.
+extern std::array<std::int32_t, 64> BitWeights;
+extern std::array<std::array<std::int16_t, 256>, 8> RowWeightSums;
+
+
+// Reads SquareWeights, which InitTables may refill at any time; called at the
+// start of every fast search below a root move.
+void PrepareFastEvaluation();
+
+// The sum of the table weights of the computer's discs minus the human's.
+std::int32_t TablePositional(Bitboard computer, Bitboard human);
+
+// The Evaluate score of a leaf, with `leafSide` to move, when the side that
+// made the last move had `lastMoverMobility` moves before it. Counts no leaf
+// and ignores DepthLimit.
+std::int32_t FastEvaluate(Bitboard computer, Bitboard human, std::int32_t leafSide,
+                          std::int32_t lastMoverMobility);
+
+// The edge rules by table. Every edge is read as one 16-bit line per colour,
+// laid out as row 1 and row 2 seen from A1: bits 0..7 the edge from its start
+// corner to its far corner, bit 8 the start corner's neighbour on the other
+// edge, bits 9..14 the squares just inside the edge (the ring), bit 15 the far
+// corner's neighbour on the other edge. The edge squares and the four middle
+// squares of the ring are written by no other edge's rules; the two ends of
+// the ring, next to the corners, get 5 whenever their corner is taken, from
+// whichever edge.
+//
+// What the rules write on the middle four of the ring depends on the edge and
+// on the ring. A table by edge gives the change on the edge and one of a few
+// ring rules, scored by a second table by the middle four's contents; only
+// when a corner's inner run may reach into the middle four (a corner, its
+// two neighbours along the edge, its neighbour on the other edge and the
+// first two ring squares, all of one colour) are the runs walked.
+enum RingRule : std::uint8_t {
+  NoRingRule,
+  StartCornerRule,  // 3 on the two middle squares nearer the start corner
+  FarCornerRule,    // 3 on the two nearer the far corner
+  BothCornersRule,
+  BetweenRule,  // -5, 0, 0, -5; BetweenRule + 3 * (colour - 1) + steep side
+  RingRules = BetweenRule + 6
+};
+
+struct EdgeEntry {
+  std::int16_t change;     // on the six squares between the corners
+  std::uint8_t ringRule;
+  std::uint8_t innerCaps;  // how far the start corner's inner run may reach; the far one's << 4
+};
+
+constexpr int EdgeConfigurations = 6561;  // 3^8
+constexpr int RingConfigurations = 81;    // 3^4
+extern std::array<EdgeEntry, EdgeConfigurations> EdgeTable;
+extern std::array<std::array<std::int16_t, RingConfigurations>, RingRules> RingTable;
+
+template <int Digits>
+constexpr std::array<std::uint16_t, 1 << Digits> MakeTernary() {
+  std::array<std::uint16_t, 1 << Digits> ternary{};
+  for (int b = 0; b < (1 << Digits); ++b) {
+    int value = 0;
+    for (int k = Digits - 1; k >= 0; --k) value = value * 3 + ((b >> k) & 1);
+    ternary[b] = static_cast<std::uint16_t>(value);
+  }
+  return ternary;
+}
+inline constexpr std::array<std::uint16_t, 256> Ternary = MakeTernary<8>();
+inline constexpr std::array<std::uint16_t, 16> Ternary4 = MakeTernary<4>();
+
+constexpr std::array<std::uint8_t, 256> MakeReversed() {
+  std::array<std::uint8_t, 256> reversed{};
+  for (int b = 0; b < 256; ++b) {
+    int r = 0;
+    for (int k = 0; k < 8; ++k) r |= ((b >> k) & 1) << (7 - k);
+    reversed[b] = static_cast<std::uint8_t>(r);
+  }
+  return reversed;
+}
+inline constexpr std::array<std::uint8_t, 256> Reversed = MakeReversed();
+
+constexpr std::array<std::int8_t, 64> MakeBitsIn6() {
+  std::array<std::int8_t, 64> counts{};
+  for (int b = 0; b < 64; ++b) counts[b] = static_cast<std::int8_t>(std::popcount(static_cast<unsigned>(b)));
+  return counts;
+}
+inline constexpr std::array<std::int8_t, 64> BitsIn6 = MakeBitsIn6();
+
+constexpr int RingBaseWeight = -2;  // the middle four of every ring in SquareWeights
+
+// Edges change seldom between neighbouring leaves: the last changes worked
+// out, by the contents of the edge's two outer rows or columns.
+constexpr std::array<Bitboard, 4> EdgeRegions = {0x000000000000FFFFull, 0x0303030303030303ull,
+                                                 0xFFFF000000000000ull, 0xC0C0C0C0C0C0C0C0ull};
+constexpr int EdgeMemoBits = 8;
+struct EdgeMemoEntry {
+  Bitboard computer;
+  Bitboard human;
+  std::int32_t change;
+};
+extern std::array<std::array<EdgeMemoEntry, 1 << EdgeMemoBits>, 4> EdgeMemo;
+
+// The change on the middle four of an edge's ring when the corners' inner
+// runs may reach into it; walks the runs.
+std::int32_t RingChangeWithRuns(const EdgeEntry& entry, std::uint32_t computerLine, std::uint32_t humanLine);
+
+namespace {  // one copy per build of the fast search, as in bitboard.h
+
+// The sum of the table weights of `discs`.
+inline std::int32_t WeightSum(Bitboard discs) {
+  std::int32_t sum = 0;
+  for (int row = 0; row < 8; ++row) sum += RowWeightSums[row][(discs >> (8 * row)) & 0xFF];
+  return sum;
+}
+
+
+// Edge rules can apply to an edge only with one of its corners taken, or
+// with its four middle squares held by one colour. Edges in the order of
+// CornerEdges.
+constexpr Bitboard EdgeCorners[4] = {0x0000000000000081ull, 0x0100000000000001ull,
+                                     0x8100000000000000ull, 0x8000000000000080ull};
+constexpr Bitboard EdgeMiddles[4] = {0x000000000000003Cull, 0x0000010101010000ull,
+                                     0x3C00000000000000ull, 0x0000808080800000ull};
+
+inline bool EdgeRulesMayApply(Bitboard computer, Bitboard human, int edge) {
+  return ((computer | human) & EdgeCorners[edge]) || (computer & EdgeMiddles[edge]) == EdgeMiddles[edge] ||
+         (human & EdgeMiddles[edge]) == EdgeMiddles[edge];
+}
+
+inline bool EdgeRulesMayApply(Bitboard computer, Bitboard human) {
+  if ((computer | human) & CornerBits) return true;
+  for (Bitboard middle : EdgeMiddles)
+    if ((computer & middle) == middle || (human & middle) == middle) return true;
+  return false;
+}
+
+constexpr std::uint32_t Column(Bitboard x, int column) {
+  return static_cast<std::uint32_t>((((x >> column) & 0x0101010101010101ull) * 0x0102040810204080ull) >> 56);
+}
+
+// Edge `Edge` of CornerEdges as a line.
+template <int Edge>
+inline std::uint32_t EdgeLine(Bitboard x) {
+  if constexpr (Edge == 0) return static_cast<std::uint32_t>(x & 0xFFFF);
+  if constexpr (Edge == 1) return Column(x, 0) | Column(x, 1) << 8;
+  if constexpr (Edge == 2) return Reversed[x >> 56] | static_cast<std::uint32_t>(Reversed[(x >> 48) & 0xFF]) << 8;
+  if constexpr (Edge == 3) return Reversed[Column(x, 7)] | static_cast<std::uint32_t>(Reversed[Column(x, 6)]) << 8;
+}
+
+template <int Edge>
+inline std::int32_t EdgeChangeByTable(Bitboard computer, Bitboard human) {
+  const std::uint32_t computerLine = EdgeLine<Edge>(computer);
+  const std::uint32_t humanLine = EdgeLine<Edge>(human);
+  const EdgeEntry& entry = EdgeTable[Ternary[computerLine & 0xFF] + 2 * Ternary[humanLine & 0xFF]];
+  const std::uint32_t startLine = computerLine & 0x01 ? computerLine : humanLine;
+  const std::uint32_t farLine = computerLine & 0x80 ? computerLine : humanLine;
+  const bool startRun = (entry.innerCaps & 0x0E) && (startLine & 0x0701) == 0x0701;
+  const bool farRun = (entry.innerCaps & 0xE0) && (farLine & 0xE080) == 0xE080;
+  if (startRun || farRun) [[unlikely]]
+    return entry.change + RingChangeWithRuns(entry, computerLine, humanLine);
+  return entry.change +
+         RingTable[entry.ringRule][Ternary4[(computerLine >> 10) & 0x0F] + 2 * Ternary4[(humanLine >> 10) & 0x0F]];
+}
+
+template <int Edge>
+inline std::int32_t EdgeChange(Bitboard computer, Bitboard human) {
+  if (!EdgeRulesMayApply(computer, human, Edge)) return 0;
+  const Bitboard computerRegion = computer & EdgeRegions[Edge];
+  const Bitboard humanRegion = human & EdgeRegions[Edge];
+  EdgeMemoEntry& memo = EdgeMemo[Edge][((computerRegion * 0x9E3779B97F4A7C15ull) ^
+                                        (humanRegion * 0xC2B2AE3D27D4EB4Full)) >> (64 - EdgeMemoBits)];
+  if (memo.computer != computerRegion || memo.human != humanRegion)
+    memo = {computerRegion, humanRegion, EdgeChangeByTable<Edge>(computer, human)};
+  return memo.change;
+}
+
+// What the edge rules change in the positional sum: each work weight that an
+// edge rule rewrites, minus its table weight, counted for the disc on it.
+inline std::int32_t EdgeRulesChange(Bitboard computer, Bitboard human) {
+  // The squares diagonally next to the corners get 5 instead of -24 once
+  // their corner is taken.
+  const Bitboard corners = (computer | human) & CornerBits;
+  const Bitboard x = ((corners & 0x01) << 9) | ((corners & 0x80) << 7) | ((corners >> 7) & (Bitboard{1} << 49)) |
+                     ((corners >> 9) & (Bitboard{1} << 54));
+  return (5 - (-24)) * (CountBits(computer & x) - CountBits(human & x)) + EdgeChange<0>(computer, human) +
+         EdgeChange<1>(computer, human) + EdgeChange<2>(computer, human) + EdgeChange<3>(computer, human);
+}
+
+// Inner squares with 3 to 6 empty neighbours. An inner square's eight
+// neighbours are all on the board, so the shifts need no masks there.
+inline Bitboard FrontierSquares(Bitboard empty) {
+  const Bitboard n0 = empty << 1, n1 = empty >> 1, n2 = empty << 8, n3 = empty >> 8;
+  const Bitboard n4 = empty << 7, n5 = empty >> 7, n6 = empty << 9, n7 = empty >> 9;
+  // Count the eight planes bit by bit with a tree of adders.
+  const Bitboard s1 = n0 ^ n1 ^ n2, c1 = (n0 & n1) | (n2 & (n0 ^ n1));
+  const Bitboard s2 = n3 ^ n4 ^ n5, c2 = (n3 & n4) | (n5 & (n3 ^ n4));
+  const Bitboard s3 = n6 ^ n7, c3 = n6 & n7;
+  const Bitboard ones = s1 ^ s2 ^ s3, k1 = (s1 & s2) | (s3 & (s1 ^ s2));
+  const Bitboard t = c1 ^ c2 ^ c3, u = (c1 & c2) | (c3 & (c1 ^ c2));
+  const Bitboard twos = t ^ k1, v = t & k1;
+  const Bitboard fours = u ^ v, eights = u & v;
+  return InnerBits & ~eights & (fours ^ (twos & ones));
+}
+
+inline std::int32_t ScoreLeaf(Bitboard computer, Bitboard human, bool computerToMove,
+                              std::int32_t leafMobility, std::int32_t lastMoverMobility,
+                              std::int32_t tablePositional) {
+  std::int32_t positional = tablePositional;
+  if (EdgeRulesMayApply(computer, human)) positional += EdgeRulesChange(computer, human);
+
+  const Bitboard frontier = FrontierSquares(~(computer | human));
+  const std::int32_t frontierDifference = CountBits(frontier & human) - CountBits(frontier & computer);
+
+  const std::int32_t a = lastMoverMobility;
+  const std::int32_t b = leafMobility;
+  const std::int32_t coefMobility = (a + b > 4 * a || a + b > 4 * b) ? CoefMobility2 : CoefMobility1;
+  const std::int32_t mobilityDifference = computerToMove ? b - a : a - b;
+  const std::int32_t discDifference =
+      std::max(CountBits(human), 3) - std::max(CountBits(computer), 3);
+
+  const std::int32_t score = CoefStructure * positional + coefMobility * mobilityDifference +
+                             CoefFrontier * frontierDifference + DiscWeight * discDifference;
+  return std::clamp(score, -EvaluationBound, EvaluationBound);
+}
+
+inline std::int32_t FinalScoreOf(Bitboard computer, Bitboard human) {
+  const std::int32_t d = CountBits(computer) - CountBits(human);
+  return d > 0 ? d + 1000 : d - 1000;
+}
+
+}  // namespace
+}  // namespace virelle

@@ -1,0 +1,23 @@
+// The search below a root move on bitboards. It visits the same nodes in the
+// same order as SearchNode, the straightforward form that plays every move on
+// the board, and leaves the same scores, lines and leaf count behind; only
+// faster. It reads Board and leaves it, DiscCount, MoveCount and History
+// untouched.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/search.h"
+
+namespace virelle {
+
+// Called like SearchNode: right after the driver played a root move with
+// PlayMove, so that record MoveCount is that move. Runs the build for AVX2
+// when the processor has it, else the one for any x86-64 processor.
+bool FastSearchNode(SearchContext& context, std::int32_t colour);
+
+bool FastSearchNodeBaseline(SearchContext& context, std::int32_t colour);
+bool FastSearchNodeAvx2(SearchContext& context, std::int32_t colour);  // only where ProcessorHasAvx2
+bool ProcessorHasAvx2();
+
+}  // namespace virelle

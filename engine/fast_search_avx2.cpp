@@ -1,0 +1,9 @@
+// The fast search built for processors with AVX2, BMI1 and POPCNT.
+#include "engine/fast_search.h"
+#include "engine/fast_search_nodes.h"
+
+namespace virelle {
+
+bool FastSearchNodeAvx2(SearchContext& context, std::int32_t colour) { return SearchBelowRootMove(context, colour); }
+
+}  // namespace virelle
