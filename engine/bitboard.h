@@ -50,6 +50,16 @@ constexpr std::array<std::array<Bitboard, 64>, 8> MakeRays() {
 
 inline constexpr std::array<std::array<Bitboard, 64>, 8> Rays = MakeRays();
 
+// The same rays by square, the four towards higher bits first.
+constexpr std::array<std::array<Bitboard, 8>, 64> MakeRaysBySquare() {
+  std::array<std::array<Bitboard, 8>, 64> rays{};
+  for (int bit = 0; bit < 64; ++bit)
+    for (int d = 0; d < 8; ++d) rays[bit][d] = Rays[d][bit];
+  return rays;
+}
+
+alignas(64) inline constexpr std::array<std::array<Bitboard, 8>, 64> RaysBySquare = MakeRaysBySquare();
+
 }  // namespace bits
 
 // The fast search is compiled once for any x86-64 processor and once for
@@ -72,6 +82,15 @@ constexpr int CountBits(Bitboard x) {
 
 inline int LowestBit(Bitboard x) { return std::countr_zero(x); }
 
+#if defined(__AVX2__)
+// The four 64-bit lanes or-ed together.
+inline Bitboard FoldLanes(__m256i lanes) {
+  __m128i folded = _mm_or_si128(_mm256_castsi256_si128(lanes), _mm256_extracti128_si256(lanes, 1));
+  folded = _mm_or_si128(folded, _mm_unpackhi_epi64(folded, folded));
+  return static_cast<Bitboard>(_mm_cvtsi128_si64(folded));
+}
+#endif
+
 template <int Shift>
 constexpr Bitboard Step(Bitboard x) {
   if constexpr (Shift > 0) return x << Shift;
@@ -89,6 +108,13 @@ constexpr Bitboard RunEnds(Bitboard player, Bitboard passable) {
   run |= pairs & Step<2 * Shift>(run);
   run |= pairs & Step<2 * Shift>(run);
   return Step<Shift>(run);
+}
+
+// The squares next to any of `discs`.
+constexpr Bitboard Neighbours(Bitboard discs) {
+  const Bitboard notA = 0xFEFEFEFEFEFEFEFEull, notH = 0x7F7F7F7F7F7F7F7Full;
+  const Bitboard row = discs | ((discs << 1) & notA) | ((discs >> 1) & notH);
+  return (row | (row << 8) | (row >> 8)) & ~discs;
 }
 
 // Every empty square where `player` may move.
@@ -112,10 +138,7 @@ inline Bitboard LegalMoves(Bitboard player, Bitboard opponent) {
   down = _mm256_or_si256(down, _mm256_and_si256(downPairs, _mm256_srlv_epi64(down, doubled)));
   up = _mm256_or_si256(up, _mm256_and_si256(upPairs, _mm256_sllv_epi64(up, doubled)));
   down = _mm256_or_si256(down, _mm256_and_si256(downPairs, _mm256_srlv_epi64(down, doubled)));
-  const __m256i ends = _mm256_or_si256(_mm256_sllv_epi64(up, shifts), _mm256_srlv_epi64(down, shifts));
-  __m128i folded = _mm_or_si128(_mm256_castsi256_si128(ends), _mm256_extracti128_si256(ends, 1));
-  folded = _mm_or_si128(folded, _mm_unpackhi_epi64(folded, folded));
-  const Bitboard moves = static_cast<Bitboard>(_mm_cvtsi128_si64(folded));
+  const Bitboard moves = FoldLanes(_mm256_or_si256(_mm256_sllv_epi64(up, shifts), _mm256_srlv_epi64(down, shifts)));
 #else
   const Bitboard moves = RunEnds<1>(player, inner) | RunEnds<-1>(player, inner) |
                          RunEnds<8>(player, opponent) | RunEnds<-8>(player, opponent) |
@@ -129,6 +152,32 @@ inline Bitboard LegalMoves(Bitboard player, Bitboard opponent) {
 // the opponent's discs up to the first square that is not the opponent's,
 // when that square is the player's.
 inline Bitboard Flips(int bit, Bitboard player, Bitboard opponent) {
+#if defined(__AVX2__)
+  const __m256i p = _mm256_set1_epi64x(static_cast<long long>(player));
+  const __m256i o = _mm256_set1_epi64x(static_cast<long long>(opponent));
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i* rays = reinterpret_cast<const __m256i*>(bits::RaysBySquare[bit].data());
+  // Lines towards higher bits: the first square off the run is the lowest
+  // bit of the ray's squares that are not the opponent's.
+  const __m256i up = _mm256_load_si256(rays);
+  const __m256i upStop = _mm256_andnot_si256(o, up);
+  const __m256i upFirst = _mm256_and_si256(upStop, _mm256_sub_epi64(zero, upStop));
+  const __m256i upMiss = _mm256_cmpeq_epi64(_mm256_and_si256(upFirst, p), zero);
+  const __m256i upFlips = _mm256_andnot_si256(
+      upMiss, _mm256_and_si256(up, _mm256_sub_epi64(upFirst, _mm256_set1_epi64x(1))));
+  // Towards lower bits it is the highest: spread the stops down the line,
+  // whose squares lie 1, 7, 8 or 9 bits apart.
+  const __m256i down = _mm256_load_si256(rays + 1);
+  const __m256i stride = _mm256_set_epi64x(9, 8, 7, 1);
+  __m256i below = _mm256_andnot_si256(o, down);
+  below = _mm256_or_si256(below, _mm256_srlv_epi64(below, stride));
+  below = _mm256_or_si256(below, _mm256_srlv_epi64(below, _mm256_slli_epi64(stride, 1)));
+  below = _mm256_or_si256(below, _mm256_srlv_epi64(below, _mm256_slli_epi64(stride, 2)));
+  const __m256i downFirst = _mm256_andnot_si256(_mm256_srlv_epi64(below, stride), below);
+  const __m256i downMiss = _mm256_cmpeq_epi64(_mm256_and_si256(downFirst, _mm256_and_si256(p, down)), zero);
+  const __m256i downFlips = _mm256_andnot_si256(downMiss, _mm256_andnot_si256(below, down));
+  return FoldLanes(_mm256_or_si256(upFlips, downFlips));
+#else
   Bitboard flips = 0;
   for (int d = 0; d < 4; ++d) {  // towards higher bits: the stop is the lowest bit
     const Bitboard ray = bits::Rays[d][bit];
@@ -143,11 +192,15 @@ inline Bitboard Flips(int bit, Bitboard player, Bitboard opponent) {
     flips |= (first & player & ray) ? ray & ~((first << 1) - 1) : 0;
   }
   return flips;
+#endif
 }
 
 // Whether `player` may move on one of the corners: the three lines from each
 // empty corner only.
 inline bool HasCornerMove(Bitboard player, Bitboard opponent) {
+#if defined(__AVX2__)
+  return (LegalMoves(player, opponent) & CornerBits) != 0;
+#else
   struct CornerLines {
     int bit;
     std::array<int, 3> directions;
@@ -167,6 +220,7 @@ inline bool HasCornerMove(Bitboard player, Bitboard opponent) {
     }
   }
   return false;
+#endif
 }
 
 }  // namespace

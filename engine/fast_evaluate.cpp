@@ -1,5 +1,6 @@
 #include "engine/fast_evaluate.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/board.h"
@@ -8,6 +9,8 @@
 namespace virelle {
 
 std::array<std::int32_t, 64> BitWeights{};
+std::int32_t WeightOffset = 0;
+std::array<Bitboard, WeightPlaneCount> WeightPlanes{};
 std::array<std::array<std::int16_t, 256>, 8> RowWeightSums{};
 std::array<EdgeEntry, EdgeConfigurations> EdgeTable{};
 std::array<std::array<std::int16_t, RingConfigurations>, RingRules> RingTable{};
@@ -221,6 +224,11 @@ void PrepareFastEvaluation() {
   for (int bit = 0; bit < 64; ++bit) weights[bit] = SquareWeights[SquareOfBit(bit)];
   if (EdgeTablesBuilt && weights == BitWeights) return;
   BitWeights = weights;
+  WeightOffset = -std::min(0, *std::min_element(weights.begin(), weights.end()));
+  WeightPlanes.fill(0);
+  for (int bit = 0; bit < 64; ++bit)
+    for (int k = 0; k < WeightPlaneCount; ++k)
+      if (((weights[bit] + WeightOffset) >> k) & 1) WeightPlanes[k] |= Bitboard{1} << bit;
   for (int row = 0; row < 8; ++row) {
     for (int pattern = 0; pattern < 256; ++pattern) {
       int sum = 0;

@@ -11,9 +11,14 @@
 
 namespace virelle {
 
-// SquareWeights by bit, and the sums of the weights of each row's 256
-// patterns of discs; filled by PrepareFastEvaluation.
+// SquareWeights by bit; and the same weights raised by WeightOffset to be
+// none negative, as bit planes: bit k of square s's raised weight is bit s
+// of WeightPlanes[k]; and the sums of the weights of each row's 256 patterns
+// of discs. Filled by PrepareFastEvaluation.
+constexpr int WeightPlaneCount = 8;
 extern std::array<std::int32_t, 64> BitWeights;
+extern std::int32_t WeightOffset;
+extern std::array<Bitboard, WeightPlaneCount> WeightPlanes;
 extern std::array<std::array<std::int16_t, 256>, 8> RowWeightSums;
 
 
@@ -99,7 +104,8 @@ inline constexpr std::array<std::int8_t, 64> BitsIn6 = MakeBitsIn6();
 constexpr int RingBaseWeight = -2;  // the middle four of every ring in SquareWeights
 
 // Edges change seldom between neighbouring leaves: the last changes worked
-// out, by the contents of the edge's two outer rows or columns.
+// out, by the contents of the edge's two outer rows or columns, which are
+// all that its rules read.
 constexpr std::array<Bitboard, 4> EdgeRegions = {0x000000000000FFFFull, 0x0303030303030303ull,
                                                  0xFFFF000000000000ull, 0xC0C0C0C0C0C0C0C0ull};
 constexpr int EdgeMemoBits = 8;
@@ -116,10 +122,16 @@ std::int32_t RingChangeWithRuns(const EdgeEntry& entry, std::uint32_t computerLi
 
 namespace {  // one copy per build of the fast search, as in bitboard.h
 
-// The sum of the table weights of `discs`.
+// The sum of the table weights of `discs`: by bit planes where counting
+// bits is one instruction, else by rows.
 inline std::int32_t WeightSum(Bitboard discs) {
   std::int32_t sum = 0;
+#if defined(__POPCNT__)
+  for (int k = 0; k < WeightPlaneCount; ++k) sum += CountBits(discs & WeightPlanes[k]) << k;
+  sum -= WeightOffset * CountBits(discs);
+#else
   for (int row = 0; row < 8; ++row) sum += RowWeightSums[row][(discs >> (8 * row)) & 0xFF];
+#endif
   return sum;
 }
 

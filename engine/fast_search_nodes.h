@@ -38,6 +38,111 @@ template <bool ComputerMoves, bool Exhaustive>
 bool Interior(Bitboard mover, Bitboard other, Bitboard moves, bool cornersOnly, std::int32_t positional,
               int parent, int p);
 
+// Writes into one row of PrincipalVariation that take effect only if the
+// node that makes them returns true: at most three columns.
+class PendingLine {
+ public:
+  void Set(int column, Square square) {
+    columns_[count_] = column;
+    squares_[count_] = square;
+    ++count_;
+  }
+  // What a child that returned true wrote into its copy of the row.
+  void Take(const PendingLine& child) {
+    for (int i = 0; i < child.count_; ++i) Set(child.columns_[i], child.squares_[i]);
+  }
+  void WriteInto(Line& row) const {
+    for (int i = 0; i < count_; ++i) row[columns_[i]] = squares_[i];
+  }
+
+ private:
+  std::array<int, 4> columns_{};
+  std::array<Square, 4> squares_{};
+  int count_ = 0;
+};
+
+// An exhaustive node with one empty square left, below ply 1: the node and
+// the node after its pass, worked out in place. Their rows of
+// PrincipalVariation and PlyScore entries are kept here instead: nothing
+// reads them but their parents, and the nodes of those plies that come later
+// fill them afresh. What the node would copy into row `parent` goes there.
+template <bool ComputerMoves>
+inline bool LastEmptySquare(Bitboard mover, Bitboard other, int parent, int p) {
+  // The node at ply p keeps the highest score when the computer moves there.
+  auto better = [](bool highest, std::int32_t value, std::int32_t than) {
+    return highest ? value > than : value < than;
+  };
+  const int bit = LowestBit(~(mover | other));
+  const Bitboard placed = Bitboard{1} << bit;
+  std::int32_t score = PlyScore[p - 2];
+  PendingLine line;
+  bool result = true;
+
+  if (const Bitboard flips = Flips(bit, mover, other)) {
+    PassRun = 0;
+    LeafCount += 1;
+    const Bitboard moverAfter = mover | flips | placed;
+    const std::int32_t value = ComputerMoves ? FinalScoreOf(moverAfter, other & ~flips)
+                                             : FinalScoreOf(other & ~flips, moverAfter);
+    if (better(ComputerMoves, value, score)) {
+      score = value;
+      line.Set(p + 1, NoMove);
+      if (better(!ComputerMoves, score, PlyScore[parent])) {
+        line.Set(p, SquareOfBit(bit));
+      } else {
+        result = false;
+      }
+    }
+  } else if (++PassRun == 2) {
+    LeafCount += 1;
+    score = ComputerMoves ? FinalScoreOf(mover, other) : FinalScoreOf(other, mover);
+    line.Set(p, Pass);
+    line.Set(p + 1, NoMove);
+  } else {
+    // The other side at ply p + 1 in the same position.
+    std::int32_t childScore = PlyScore[p - 1];
+    PendingLine childLine;
+    bool childResult = true;
+    if (const Bitboard flips = Flips(bit, other, mover)) {
+      PassRun = 0;
+      LeafCount += 1;
+      const Bitboard otherAfter = other | flips | placed;
+      const std::int32_t value = ComputerMoves ? FinalScoreOf(mover & ~flips, otherAfter)
+                                               : FinalScoreOf(otherAfter, mover & ~flips);
+      if (better(!ComputerMoves, value, childScore)) {
+        childScore = value;
+        childLine.Set(p + 2, NoMove);
+        if (better(ComputerMoves, childScore, score)) {
+          childLine.Set(p + 1, SquareOfBit(bit));
+        } else {
+          childResult = false;
+        }
+      }
+    } else {
+      PassRun += 1;
+      LeafCount += 1;
+      childScore = ComputerMoves ? FinalScoreOf(mover, other) : FinalScoreOf(other, mover);
+      childLine.Set(p + 1, Pass);
+      childLine.Set(p + 2, NoMove);
+    }
+    if (childResult) {
+      score = childScore;
+      line.Take(childLine);
+      if (better(!ComputerMoves, score, PlyScore[parent])) {
+        line.Set(p, Pass);
+      } else {
+        result = false;
+      }
+    }
+  }
+
+  if (result) {
+    PlyScore[parent] = score;
+    line.WriteInto(PrincipalVariation[parent]);
+  }
+  return result;
+}
+
 // The node of SearchNode with ComputerMoves telling the side to move (the
 // computer moves at the even plies) and Exhaustive whether DepthLimit is
 // ExhaustiveDepth. `positional` is TablePositional of the position, kept up
@@ -64,6 +169,8 @@ template <bool ComputerMoves, bool Exhaustive>
         PlyScore[parent] = value;
         PrincipalVariation[parent][p] = NoMove;
       }
+    } else if (p >= 2 && (empty & (empty - 1)) == 0) {
+      result = LastEmptySquare<ComputerMoves>(mover, other, parent, p);
     } else {
       result = Interior<ComputerMoves, true>(mover, other, 0, false, positional, parent, p);
     }
@@ -119,7 +226,7 @@ template <bool ComputerMoves, bool Exhaustive>
   std::int32_t mobility = 0;  // read by leaves only, and an exhaustive leaf does not
   if constexpr (Exhaustive) {
     const Bitboard empty = ~(mover | other);
-    candidates = CountBits(empty) < FewEmpties ? empty : LegalMoves(mover, other);
+    candidates = CountBits(empty) < FewEmpties ? empty & Neighbours(other) : LegalMoves(mover, other);
   } else {
     candidates = cornersOnly ? moves & CornerBits : moves;
     mobility = CountBits(moves);
