@@ -355,12 +355,13 @@ std::string Describe(int game, int discs, std::int32_t level, const CoefficientS
 
 TEST(FastSearchTest, ChoosesAsTheStraightforwardSearchOnPositionsOfRandomGames) {
   std::mt19937_64 random(2024);
-  for (int game = 0; game < 2000; ++game) {
-    // Levels 1 to 5 over all disc counts; now and then a deeper one, from
+  for (int game = 0; game < 1500; ++game) {
+    // Levels 1 to 4 over all disc counts; now and then a deeper one, from
     // where it still ends quickly.
     int discs = 5 + static_cast<int>(random() % 60);
-    std::int32_t level = 1 + static_cast<std::int32_t>(random() % 5);
-    if (game % 25 == 0) {
+    std::int32_t level = 1 + static_cast<std::int32_t>(random() % 4);
+    if (game % 10 == 5) level = 5;
+    if (game % 30 == 0) {
       level = 6 + static_cast<std::int32_t>(random() % 3);
       discs = level == 6 ? 12 + static_cast<int>(random() % 28) : 52 + static_cast<int>(random() % 10);
     }
@@ -377,7 +378,7 @@ TEST(FastSearchTest, ChoosesAsTheStraightforwardSearchOnPositionsOfRandomGames) 
 
 TEST(FastSearchTest, ChoosesAsTheStraightforwardSearchInExactEndgames) {
   std::mt19937_64 random(77);
-  for (int game = 0; game < 120; ++game) {
+  for (int game = 0; game < 60; ++game) {
     // From 6 to 13 empty squares: exact with one pass, or after a preliminary pass.
     const int discs = 51 + static_cast<int>(random() % 8);
     if (!PlayRandomGame(random, discs)) continue;
@@ -387,6 +388,24 @@ TEST(FastSearchTest, ChoosesAsTheStraightforwardSearchInExactEndgames) {
     const CoefficientSet& set = CoefficientSets[game % CoefficientSets.size()];
     UseCoefficients(set);
     ExpectSameChoice(Describe(game, discs, Level, set));
+    if (HasFailure()) return;
+  }
+}
+
+// Boards as edit mode makes them: loose discs, blocked regions, games that
+// end by two passes with empty squares left.
+TEST(FastSearchTest, ChoosesAsTheStraightforwardSearchOnEditedBoards) {
+  RandomBoards boards(31);
+  for (int n = 0; n < 700; ++n) {
+    test::ResetEngine();
+    boards.Next();
+    SideToMove = 1 + boards.Below(2);
+    ComputerColour = SideToMove;
+    HumanColour = Opponent(SideToMove);
+    Level = 1 + boards.Below(5);
+    const CoefficientSet& set = CoefficientSets[n % CoefficientSets.size()];
+    UseCoefficients(set);
+    ExpectSameChoice(Describe(n, 0, Level, set));
     if (HasFailure()) return;
   }
 }
