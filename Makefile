@@ -38,8 +38,11 @@ fuzz: deps
 	CC=clang CXX=clang++ cmake -S fuzz -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build-fuzz -j $(JOBS)
 	mkdir -p build-fuzz/corpus
-	./build-fuzz/load_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
-	  -artifact_prefix=build-fuzz/ build-fuzz/corpus fuzz/corpus
+	@echo "Fuzzing the save-file loader for $(FUZZ_SECONDS) s (log: build-fuzz/fuzz.log)"
+	@./build-fuzz/load_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
+	  -artifact_prefix=build-fuzz/ build-fuzz/corpus fuzz/corpus > build-fuzz/fuzz.log 2>&1 \
+	  || { tail -n 40 build-fuzz/fuzz.log; exit 1; }
+	@tail -n 1 build-fuzz/fuzz.log
 
 clean:
 	rm -rf build build-sanitize build-fuzz
