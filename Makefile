@@ -11,7 +11,7 @@ BUILD_DIR ?= build
 CMAKE_ARGS += -DCMAKE_BUILD_TYPE=Release
 endif
 
-.PHONY: deps configure build test run bench clean fuzz
+.PHONY: deps configure build test run bench screenshot clean fuzz
 
 deps:
 	@bash scripts/install-deps.sh
@@ -26,7 +26,7 @@ test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 run: build
-	@if [ -x $(BUILD_DIR)/virelle ]; then ./$(BUILD_DIR)/virelle; else ./$(BUILD_DIR)/virelle-engine --help; fi
+	./$(BUILD_DIR)/virelle
 
 bench: build
 	./$(BUILD_DIR)/virelle-engine bench
@@ -43,6 +43,10 @@ fuzz: deps
 	  -artifact_prefix=build-fuzz/ build-fuzz/corpus fuzz/corpus > build-fuzz/fuzz.log 2>&1 \
 	  || { tail -n 40 build-fuzz/fuzz.log; exit 1; }
 	@tail -n 1 build-fuzz/fuzz.log
+
+# Plays a few moves on a virtual display and writes docs/screenshot.png.
+screenshot: build
+	bash scripts/screenshot.sh $(BUILD_DIR)
 
 clean:
 	rm -rf build build-sanitize build-fuzz

@@ -1,0 +1,100 @@
+// The analysis panel's labels in the main window.
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTimer>
+
+#include "engine/clock.h"
+#include "engine/search.h"
+#include "game/state.h"
+#include "window_fixture.h"
+
+namespace virelle {
+namespace {
+
+class AnalysisPanelTest : public WindowTest {
+ protected:
+  QStringList Captions() const {
+    return {window->lProfondeur->text(), window->Note->text(), window->termineau->text(),
+            window->temps->text(), window->Branche->text()};
+  }
+  static void SetLastSearch() {
+    DepthLimit = 4;
+    PlyScore[0] = -35;
+    LeafCount = 123;
+    PrincipalVariation[0].fill(NoMove);
+    PrincipalVariation[0][0] = 43;
+    PrincipalVariation[0][1] = 0;
+    PrincipalVariation[0][2] = 34;
+    SearchStart = ClockDays() - 0.075 / (24 * 3600);
+  }
+};
+
+TEST_F(AnalysisPanelTest, BlankWhileOffHeadingsThenFiguresWhileOn) {
+  QStringList blanks(5, QStringLiteral(" "));
+  EXPECT_EQ(Captions(), blanks);
+  SetLastSearch();
+  window->RefreshAnalysis(false);
+  EXPECT_EQ(Captions(), blanks);
+
+  TraceEnabled = true;
+  window->RefreshAnalysis(true);
+  EXPECT_EQ(Captions(), (QStringList{"Profondeur:", "Note:", "Termineaux:", "Temps: ", "Branche:"}));
+
+  window->RefreshAnalysis(false);
+  QStringList captions = Captions();
+  EXPECT_EQ(captions[0], QStringLiteral("Profondeur: 4"));
+  EXPECT_EQ(captions[1], QStringLiteral("Note: -35"));
+  EXPECT_EQ(captions[2], QStringLiteral("Termineaux: 123"));
+  // 75 ms ago: 0.07s unless the call itself took more than 5 ms.
+  EXPECT_TRUE(captions[3].startsWith(QStringLiteral("Temps: 0.0"))) << captions[3].toStdString();
+  EXPECT_EQ(captions[4], QStringLiteral("Branche: C4 (** D3)"));
+}
+
+TEST_F(AnalysisPanelTest, PendingMessagesRunUnderBusyOnlyWhileOn) {
+  int ran = 0;
+  bool busyInside = false;
+  auto post = [&] {
+    QTimer::singleShot(0, [&] {
+      ++ran;
+      busyInside = Busy;
+    });
+  };
+  post();
+  window->RefreshAnalysis(true);
+  EXPECT_EQ(ran, 0);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(ran, 1);
+
+  TraceEnabled = true;
+  post();
+  window->RefreshAnalysis(true);
+  EXPECT_EQ(ran, 2);
+  EXPECT_TRUE(busyInside);
+  EXPECT_FALSE(Busy);
+
+  Busy = true;
+  post();
+  window->RefreshAnalysis(false);
+  EXPECT_EQ(ran, 3);
+  EXPECT_TRUE(Busy);
+  Busy = false;
+}
+
+TEST_F(AnalysisPanelTest, LabelsKeepTheirPlacesAndFont) {
+  struct Case {
+    QLabel* label;
+    QRect geometry;
+  } cases[] = {
+      {window->lProfondeur, {415, 236, 97, 18}}, {window->Note, {415, 255, 97, 18}},
+      {window->termineau, {415, 274, 112, 18}},  {window->temps, {415, 292, 112, 18}},
+      {window->Branche, {415, 311, 103, 83}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.label->geometry(), c.geometry) << c.label->objectName().toStdString();
+    EXPECT_EQ(c.label->font().pixelSize(), 11);
+    EXPECT_FALSE(c.label->wordWrap());
+  }
+}
+
+}  // namespace
+}  // namespace virelle

@@ -1,0 +1,75 @@
+// Closing the main window while the game flow is still at work.
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+
+#include "engine/board.h"
+#include "engine/select.h"
+#include "engine/sides.h"
+#include "game/state.h"
+#include "ui/paint_box.h"
+#include "window_fixture.h"
+
+namespace virelle {
+namespace {
+
+QString ProfileText() {
+  QFile profile(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/virelle.ini"));
+  if (!profile.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(profile.readAll());
+}
+
+// Closes itself when the search first shows a new best move.
+class ClosingInSearch : public RecordingWindow {
+ public:
+  void RefreshAnalysis(bool headingsOnly) override {
+    if (!headingsOnly && Busy && !Closing) close();
+    RecordingWindow::RefreshAnalysis(headingsOnly);
+  }
+};
+
+using ClosingTest = WindowTest;
+
+TEST_F(ClosingTest, ClosingDuringAWaitEndsItAndWritesTheSettingsOnce) {
+  Level = 7;
+  QTimer::singleShot(10, window.get(), [this] { window->close(); });
+  QElapsedTimer clock;
+  clock.start();
+  window->Wait(20000);
+  EXPECT_LT(clock.elapsed(), 10000);
+  EXPECT_TRUE(Closing);
+  EXPECT_TRUE(AbandonSearch);
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(ProfileText().contains(QStringLiteral("Niveau=7"))) << ProfileText().toStdString();
+
+  // Later waits and boxes are over at once; the settings are not written again.
+  Level = 5;
+  window->close();
+  window->Wait(20000);
+  window->Twinvir::ShowMessage("La partie est terminée", "Fin de partie", MessageIcon::Warning);
+  EXPECT_LT(clock.elapsed(), 10000);
+  EXPECT_TRUE(ProfileText().contains(QStringLiteral("Niveau=7")));
+}
+
+TEST_F(ClosingTest, ASearchShowingItsAnalysisIsAbandoned) {
+  TearDown();
+  Closing = false;
+  auto closing = std::make_unique<ClosingInSearch>();
+  closing->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(closing.get()));
+  TraceEnabled = true;
+  Level = 9;
+  QTest::mousePress(closing->vircase, Qt::LeftButton, Qt::NoModifier, SquareCentre(3, 4));
+  // The human's move stands; the computer's was never played nor announced.
+  EXPECT_EQ(MoveCount, 1);
+  EXPECT_EQ(SideToMove, White);
+  EXPECT_TRUE(Closing);
+  EXPECT_TRUE(closing->messages.empty());
+  EXPECT_FALSE(closing->isVisible());
+  EXPECT_TRUE(ProfileText().contains(QStringLiteral("Niveau=9")));
+}
+
+}  // namespace
+}  // namespace virelle

@@ -1,0 +1,167 @@
+// The menu bar: items, marks, enabled states and the Insert and Delete keys.
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "engine/board.h"
+#include "engine/sides.h"
+#include "game/state.h"
+#include "window_fixture.h"
+
+namespace virelle {
+namespace {
+
+class MenuTest : public WindowTest {
+ protected:
+  std::vector<int> MarkedLevels() const {
+    std::vector<int> marked;
+    for (int n = 1; n <= 9; ++n) {
+      if (window->NiveauItems[n - 1]->isChecked()) marked.push_back(n);
+    }
+    return marked;
+  }
+  QAction* LevelItem(int n) const {
+    return window->findChild<QAction*>(QStringLiteral("Niveau%1").arg(n) + u'1');
+  }
+};
+
+TEST_F(MenuTest, TheMenuTreeWithItsCaptionsAndKeys) {
+  QStringList seen;
+  for (QAction* menu : window->MainMenu1->actions()) {
+    seen << menu->menu()->objectName() + '=' + menu->text();
+    for (QAction* item : menu->menu()->actions())
+      seen << item->objectName() + '=' + (item->isSeparator() ? QStringLiteral("-") : item->text());
+  }
+  QStringList expected = {
+      "Fichier1=&Jeux", "Nouvellepartie=&Nouvelle partie", "Ouvrir=&Charger une partie...",
+      "EnregistrerSous=&Sauver la partie...", "N3=-", "Quitter2=&Quitter",
+      "Niveau1=&Niveau", "Niveau11=Niveau &1", "Niveau21=Niveau &2", "Niveau31=Niveau &3",
+      "Niveau41=Niveau &4", "Niveau51=Niveau &5", "Niveau61=Niveau &6", "Niveau71=Niveau &7",
+      "Niveau81=Niveau &8", "Niveau91=Niveau &9",
+      "Options1=&Options", "Noirs1=Jouer avec les &Noirs", "Blancs1=Jouer avec les &Blancs",
+      QString::fromUtf8("DeuxJoueurs=Jeux à &deux joueurs"), "N4=-", "Modeedition1=Mode &Edition", "N1=-",
+      "Coupsuivant1=&Coup suivant\tIns", "AnnulerCoup=&Annuler le dernier coup\tSuppr",
+      "N2=&?", "Apropos1=&A propos...",
+  };
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(window->Coupsuivant1->shortcut(), QKeySequence(Qt::Key_Insert));
+  EXPECT_EQ(window->AnnulerCoup->shortcut(), QKeySequence(Qt::Key_Delete));
+}
+
+TEST_F(MenuTest, StartUpMarksAndEnabledStates) {
+  EXPECT_EQ(MarkedLevels(), std::vector<int>{4});
+  EXPECT_TRUE(window->Noirs1->isChecked());
+  EXPECT_FALSE(window->Blancs1->isChecked());
+  EXPECT_FALSE(window->DeuxJoueurs->isChecked());
+  EXPECT_FALSE(window->Modeedition1->isChecked());
+  EXPECT_FALSE(window->Coupsuivant1->isEnabled());
+  EXPECT_FALSE(window->AnnulerCoup->isEnabled());
+  for (QAction* item : {window->Nouvellepartie, window->Ouvrir, window->EnregistrerSous, window->Quitter2,
+                        window->Noirs1, window->Blancs1, window->DeuxJoueurs, window->Modeedition1,
+                        window->Apropos1})
+    EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+}
+
+TEST_F(MenuTest, LevelItemsMoveTheMarkButNotWhileBusy) {
+  Choose(LevelItem(7));
+  EXPECT_EQ(Level, 7);
+  EXPECT_EQ(MarkedLevels(), std::vector<int>{7});
+
+  Busy = true;
+  Choose(LevelItem(2));
+  Busy = false;
+  EXPECT_EQ(Level, 7);
+  EXPECT_EQ(MarkedLevels(), std::vector<int>{7});
+
+  for (int level : {10, 11, 12}) {
+    Level = level;
+    window->UpdateLevelMenu();
+    EXPECT_TRUE(MarkedLevels().empty()) << level;
+  }
+  Choose(LevelItem(2));
+  EXPECT_EQ(Level, 2);
+  EXPECT_EQ(MarkedLevels(), std::vector<int>{2});
+}
+
+TEST_F(MenuTest, PlayerMarksFollowTheChoiceButNotWhileBusy) {
+  Choose(window->DeuxJoueurs);
+  EXPECT_TRUE(window->DeuxJoueurs->isChecked());
+  EXPECT_FALSE(window->Noirs1->isChecked());
+  Busy = true;
+  Choose(window->Noirs1);
+  Choose(window->Blancs1);
+  EXPECT_TRUE(window->DeuxJoueurs->isChecked());
+  EXPECT_FALSE(window->Noirs1->isChecked());
+  EXPECT_FALSE(window->Blancs1->isChecked());
+  // Edit mode does without the Busy test.
+  Choose(window->Modeedition1);
+  EXPECT_TRUE(window->Modeedition1->isChecked());
+  Busy = false;
+  Choose(window->Modeedition1);
+  EXPECT_FALSE(window->Modeedition1->isChecked());
+  EXPECT_FALSE(EditMode);
+}
+
+TEST_F(MenuTest, DeleteTakesBackTheMoveAndTheReplyInsertReplaysThem) {
+  Level = 1;
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  QTest::keyClick(window.get(), Qt::Key_Insert);  // nothing to replay
+  EXPECT_EQ(MoveCount, 0);
+
+  PressSquare(3, 4);
+  ASSERT_EQ(MoveCount, 2);
+  std::array<std::int32_t, BoardCells> afterReply = Board;
+  EXPECT_TRUE(window->AnnulerCoup->isEnabled());
+  EXPECT_FALSE(window->Coupsuivant1->isEnabled());
+
+  QTest::keyClick(window.get(), Qt::Key_Delete);
+  EXPECT_EQ(MoveCount, 0);
+  EXPECT_EQ(SideToMove, Black);
+  EXPECT_EQ(DiscCount[Black], 2);
+  EXPECT_TRUE(window->Coupsuivant1->isEnabled());
+  EXPECT_FALSE(window->AnnulerCoup->isEnabled());
+  QTest::keyClick(window.get(), Qt::Key_Delete);  // disabled: nothing
+  EXPECT_EQ(RedoLimit, 2);
+
+  QTest::keyClick(window.get(), Qt::Key_Insert);
+  EXPECT_EQ(MoveCount, 2);
+  EXPECT_EQ(Board, afterReply);
+  EXPECT_FALSE(window->Coupsuivant1->isEnabled());
+}
+
+TEST_F(MenuTest, AboutItemShowsTheAboutBoxUnlessBusy) {
+  int shown = 0;
+  auto closeWhenShown = [&] {
+    QTimer::singleShot(0, [&] {
+      if (QApplication::activeModalWidget() == aboutBox.get()) {
+        ++shown;
+        aboutBox->Button1->click();
+      }
+    });
+  };
+  Busy = true;
+  closeWhenShown();
+  Choose(window->Apropos1);
+  Busy = false;
+  QTest::qWait(1);
+  EXPECT_EQ(shown, 0);
+
+  closeWhenShown();
+  Choose(window->Apropos1);
+  EXPECT_EQ(shown, 1);
+  EXPECT_FALSE(aboutBox->isVisible());
+}
+
+TEST_F(MenuTest, QuitClosesTheWindow) {
+  Choose(window->Quitter2);
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(Closing);
+}
+
+}  // namespace
+}  // namespace virelle

@@ -1,0 +1,154 @@
+// The real platform side of the view: message boxes, the error report, the
+// file dialogs, the pointer override and the timed wait.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "game/state.h"
+#include "ui/winvir.h"
+#include "window_fixture.h"
+
+namespace virelle {
+namespace {
+
+class PlatformViewTest : public WindowTest {
+ protected:
+  // Runs `inspect` on the modal window that `show` opens, then closes it.
+  template <class Dialog>
+  void WhenShown(std::function<void(Dialog*)> inspect) {
+    QTimer::singleShot(0, [this, inspect] {
+      auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      ++shown;
+      inspect(dialog);
+    });
+  }
+  int shown = 0;
+  // The base class's boxes, not the recording ones.
+  Twinvir& Real() { return *window; }
+};
+
+TEST_F(PlatformViewTest, MessageBoxWithItsTextCaptionIconAndOneOk) {
+  struct Case {
+    MessageIcon icon;
+    QMessageBox::Icon shownIcon;
+  } cases[] = {{MessageIcon::Information, QMessageBox::Information},
+               {MessageIcon::Warning, QMessageBox::Warning},
+               {MessageIcon::Error, QMessageBox::Critical}};
+  for (const Case& c : cases) {
+    WhenShown<QMessageBox>([&](QMessageBox* box) {
+      EXPECT_EQ(box->text(), QString::fromUtf8("Vous êtes obligé de passer votre tour"));
+      EXPECT_EQ(box->windowTitle(), QStringLiteral("Passer"));
+      EXPECT_EQ(box->icon(), c.shownIcon);
+      EXPECT_EQ(box->buttons().size(), 1);
+      EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+      box->button(QMessageBox::Ok)->click();
+    });
+    Real().Twinvir::ShowMessage("Vous êtes obligé de passer votre tour", "Passer", c.icon);
+  }
+  EXPECT_EQ(shown, 3);
+}
+
+TEST_F(PlatformViewTest, ErrorReportCarriesTheApplicationTitle) {
+  WhenShown<QMessageBox>([](QMessageBox* box) {
+    EXPECT_EQ(box->text(), QStringLiteral("No such file or directory"));
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Virelle Windows"));
+    EXPECT_EQ(box->icon(), QMessageBox::Critical);
+    EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+    box->accept();
+  });
+  Real().Twinvir::ShowErrorReport("No such file or directory");
+  EXPECT_EQ(shown, 1);
+}
+
+TEST_F(PlatformViewTest, NoBoxOnceTheWindowIsClosing) {
+  Closing = true;
+  QTimer::singleShot(0, [this] { shown += QApplication::activeModalWidget() != nullptr; });
+  Real().Twinvir::ShowMessage("La partie est terminée", "Fin de partie", MessageIcon::Warning);
+  Real().Twinvir::ShowErrorReport("x");
+  QTest::qWait(1);
+  EXPECT_EQ(shown, 0);
+}
+
+TEST_F(PlatformViewTest, SaveDialogProposesTheNameAndAsksNothingMore) {
+  QTemporaryDir folder;
+  const QString chosen = folder.filePath(QStringLiteral("sans-extension"));
+  WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+    EXPECT_EQ(dialog->objectName(), QStringLiteral("SaveDialog1"));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Sauver la partie"));
+    EXPECT_EQ(dialog->nameFilters(),
+              (QStringList{"Virelle (*.vir)", "Tous fichiers (*.*)"}));
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_TRUE(dialog->defaultSuffix().isEmpty());
+    ASSERT_FALSE(dialog->selectedFiles().isEmpty());
+    EXPECT_EQ(QFileInfo(dialog->selectedFiles().constFirst()).fileName(), QStringLiteral("partie.vir"));
+    dialog->selectFile(chosen);
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  std::string name = "partie.vir";
+  ASSERT_TRUE(Real().Twinvir::ChooseFileToSave(name));
+  EXPECT_EQ(QString::fromStdString(name), chosen);
+
+  WhenShown<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+  EXPECT_FALSE(Real().Twinvir::ChooseFileToSave(name));
+}
+
+TEST_F(PlatformViewTest, OpenDialogAcceptsANameThatDoesNotExist) {
+  QTemporaryDir folder;
+  const QString chosen = folder.filePath(QStringLiteral("absent.vir"));
+  WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+    EXPECT_EQ(dialog->objectName(), QStringLiteral("OpenDialog1"));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Charger une partie"));
+    EXPECT_EQ(dialog->nameFilters(), (QStringList{"Virelle (*.vir)", "Tous fichiers (*.*)"}));
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::AnyFile);
+    dialog->selectFile(chosen);
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  std::string name;
+  ASSERT_TRUE(Real().Twinvir::ChooseFileToOpen(name));
+  EXPECT_EQ(QString::fromStdString(name), chosen);
+}
+
+TEST_F(PlatformViewTest, ScreenPointerIsOneOverrideAtMost) {
+  Real().SetScreenPointer(Pointer::Hourglass);
+  Real().SetScreenPointer(Pointer::Hourglass);
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  Real().SetScreenPointer(Pointer::Cross);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
+  Real().SetScreenPointer(Pointer::Default);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  Real().SetScreenPointer(Pointer::Default);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(PlatformViewTest, WaitRunsWindowMessagesUntilItsTimeIsUp) {
+  bool ran = false;
+  QTimer::singleShot(0, [&] { ran = true; });
+  TimerFired = false;
+  QElapsedTimer clock;
+  clock.start();
+  Real().Wait(30);
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(TimerFired);
+  EXPECT_GE(clock.elapsed(), 29);
+
+  // Nothing to wait for.
+  ran = false;
+  QTimer::singleShot(0, [&] { ran = true; });
+  Real().Wait(0);
+  EXPECT_FALSE(ran);
+  QCoreApplication::processEvents();
+}
+
+}  // namespace
+}  // namespace virelle

@@ -1,0 +1,36 @@
+// The program: its title, its three windows and the message loop.
+#include <QApplication>
+#include <QIcon>
+#include <QPixmap>
+
+#include "ui/aboutbox.h"
+#include "ui/avancee.h"
+#include "ui/forms.h"
+#include "ui/program_picture.h"
+#include "ui/winvir.h"
+
+int main(int argc, char* argv[]) {
+  using namespace virelle;
+  QApplication application(argc, argv);
+  // The name ties the windows to the installed desktop entry; the title
+  // "Virelle Windows" is the main window's caption.
+  QApplication::setApplicationName(QStringLiteral("virelle"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("virelle"));
+  QApplication::setWindowIcon(QPixmap::fromImage(ProgramPicture()));
+
+  // The first window created is the main window; its creation starts the game.
+  Twinvir mainWindow;
+  winvir = &mainWindow;
+  TAboutBox aboutBox;
+  AboutBox = &aboutBox;
+  TAvancee avancee;
+  Avancee = &avancee;
+
+  // The window may close inside a wait or a refresh of the game flow: the
+  // loops under way then return, and the main loop ends once back in it.
+  mainWindow.onClosed = [] {
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+  };
+  mainWindow.show();
+  return QApplication::exec();
+}

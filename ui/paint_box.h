@@ -1,0 +1,48 @@
+// A paint box: a control drawn by its owner. Drawing goes into the box's own
+// image, which is on screen as soon as Present is called, so that a drawing
+// made outside a paint event shows at once (the blinking of a move relies on
+// it). A repaint that the platform asks for (first display, uncovering) runs
+// onPaint first, so that the owner can draw everything afresh.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+
+#include "ui/shift_state.h"
+
+namespace virelle {
+
+// The keys held and the buttons still down (after a release, without the
+// released one) during a mouse event.
+ShiftState ShiftStateOf(const QMouseEvent* event);
+
+class PaintBox : public QWidget {
+ public:
+  PaintBox(QWidget* parent, const char* name, const QRect& geometry);
+
+  QImage& Canvas() { return canvas_; }
+  void Present(const QRect& area);
+  void Present() { Present(rect()); }
+
+  std::function<void()> onPaint;
+  std::function<void(QMouseEvent*)> onMouseDown;
+  std::function<void(QMouseEvent*)> onMouseMove;
+  std::function<void(QMouseEvent*)> onMouseUp;
+  // The left button pressed and released over the box.
+  std::function<void()> onClick;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  QImage canvas_;
+  bool presenting_ = false;
+  bool leftPressed_ = false;
+};
+
+}  // namespace virelle

@@ -1,0 +1,118 @@
+// The main window's creation and its layout.
+#include "ui/winvir.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScreen>
+
+#include "game/flow.h"
+#include "ui/bevel.h"
+#include "ui/fonts.h"
+#include "ui/paint_box.h"
+#include "ui/program_picture.h"
+
+namespace virelle {
+
+namespace {
+
+// The area below the menu bar that the window's outer size of 539 x 455
+// leaves once the frame, the title bar and the menu bar are taken away.
+constexpr int ClientWidth = 531;
+constexpr int ClientHeight = 400;
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry, const QFont& font) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setGeometry(geometry);
+  label->setFont(font);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setWordWrap(false);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, Qt::black);
+  label->setPalette(palette);
+  return label;
+}
+
+
+}  // namespace
+
+Twinvir::Twinvir() {
+  setObjectName(QStringLiteral("winvir"));
+  setWindowTitle(QString::fromLatin1(ApplicationTitle));
+  setWindowIcon(QPixmap::fromImage(ProgramPicture()));
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("client"));
+  client->setFixedSize(ClientWidth, ClientHeight);
+  client->setFont(SansFont(13));
+  setCentralWidget(client);
+  CreateBoardArea(client);
+  CreateAnalysisPanel(client);
+  CreateBlackIndicator(client);
+  CreateMenu();
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  adjustSize();
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+  FormCreate();
+}
+
+void Twinvir::CreateBoardArea(QWidget* client) {
+  Bevel4 = new Bevel(client, "Bevel4", QRect(416, 88, 97, 126), BevelLook::Lowered);
+  Bevel3 = new Bevel(client, "Bevel3", QRect(417, 89, 95, 124), BevelLook::Raised);
+  Bevel1 = new Bevel(client, "Bevel1", QRect(16, 17, 373, 374), BevelLook::Raised);
+  vircase = new PaintBox(client, "vircase", QRect(22, 24, 360, 360));
+  vircase->onPaint = [this] { vircasePaint(); };
+  vircase->onMouseDown = [this](QMouseEvent* e) {
+    vircaseMouseDown(e->button(), ShiftStateOf(e), e->position().toPoint().x(), e->position().toPoint().y());
+  };
+  vircase->onMouseMove = [this](QMouseEvent* e) {
+    vircaseMouseMove(ShiftStateOf(e), e->position().toPoint().x(), e->position().toPoint().y());
+  };
+  cptnoir = MakeLabel(client, "cptnoir", QRect(481, 113, 20, 24), SansFont(19));
+  cptnoir->setText(QStringLiteral("02"));
+  cptnoir->adjustSize();
+  PionBlanc = new PaintBox(client, "PionBlanc", QRect(430, 157, 45, 45));
+  PionBlanc->onPaint = [this] { PionBlancPaint(); };
+  PionBlanc->onClick = [this] { PionBlancClick(); };
+  PionBlanc->onMouseMove = [this](QMouseEvent* e) {
+    PionBlancMove(ShiftStateOf(e), e->position().toPoint().x(), e->position().toPoint().y());
+  };
+  cptblanc = MakeLabel(client, "cptblanc", QRect(481, 168, 20, 24), SansFont(19));
+  cptblanc->setText(QStringLiteral("02"));
+  cptblanc->adjustSize();
+}
+
+void Twinvir::CreateAnalysisPanel(QWidget* client) {
+  QFont font = SansFont(11);
+  lProfondeur = MakeLabel(client, "lProfondeur", QRect(415, 236, 97, 18), font);
+  Note = MakeLabel(client, "Note", QRect(415, 255, 97, 18), font);
+  Branche = MakeLabel(client, "Branche", QRect(415, 311, 103, 83), font);
+  termineau = MakeLabel(client, "termineau", QRect(415, 274, 112, 18), font);
+  temps = MakeLabel(client, "temps", QRect(415, 292, 112, 18), font);
+}
+
+void Twinvir::CreateBlackIndicator(QWidget* client) {
+  // Created last, as in the design: drawn over whatever it overlaps.
+  PionNoir = new PaintBox(client, "PionNoir", QRect(430, 101, 45, 45));
+  PionNoir->onPaint = [this] { PionNoirPaint(); };
+  PionNoir->onClick = [this] { PionNoirClick(); };
+  PionNoir->onMouseMove = [this](QMouseEvent* e) {
+    PionNoirMove(ShiftStateOf(e), e->position().toPoint().x(), e->position().toPoint().y());
+  };
+}
+
+Twinvir::~Twinvir() {
+  SetScreenPointer(Pointer::Default);
+  // The one main window goes: the game flow falls back to its silent view.
+  SetView(nullptr);
+}
+
+void Twinvir::FormCreate() {
+  SetView(this);
+  StartUp();
+}
+
+}  // namespace virelle

@@ -1,0 +1,155 @@
+// The main window: the board, the side indicators with their disc counts,
+// the analysis panel and the menu bar. It is also the game flow's view.
+#pragma once
+
+#include <QMainWindow>
+
+#include <array>
+#include <optional>
+#include <functional>
+
+#include "game/view.h"
+#include "ui/shift_state.h"
+
+class QAction;
+class QEventLoop;
+class QLabel;
+class QMenu;
+class QMessageBox;
+
+namespace virelle {
+
+class Bevel;
+class PaintBox;
+
+// The application's title: the main window's caption and that of the
+// standard error report.
+inline constexpr const char* ApplicationTitle = "Virelle Windows";
+
+// The platform's pointer for one of the game's shapes.
+Qt::CursorShape CursorShapeOf(Pointer shape);
+
+class Twinvir : public QMainWindow, public GameView {
+ public:
+  Twinvir();
+  ~Twinvir() override;
+
+  // Called once the window has closed; the program sets it to end itself.
+  std::function<void()> onClosed;
+
+  // Components, named as in the window's design.
+  Bevel* Bevel4;
+  Bevel* Bevel3;
+  Bevel* Bevel1;
+  PaintBox* vircase;
+  QLabel* cptnoir;
+  PaintBox* PionBlanc;
+  QLabel* cptblanc;
+  QLabel* lProfondeur;
+  QLabel* Note;
+  QLabel* Branche;
+  QLabel* termineau;
+  QLabel* temps;
+  PaintBox* PionNoir;
+
+  QMenuBar* MainMenu1;
+  QMenu* Fichier1;
+  QAction* Nouvellepartie;
+  QAction* Ouvrir;
+  QAction* EnregistrerSous;
+  QAction* N3;
+  QAction* Quitter2;
+  QMenu* Niveau1;
+  std::array<QAction*, 9> NiveauItems;  // Niveau11 .. Niveau91
+  QMenu* Options1;
+  QAction* Noirs1;
+  QAction* Blancs1;
+  QAction* DeuxJoueurs;
+  QAction* N4;
+  QAction* Modeedition1;
+  QAction* N1;
+  QAction* Coupsuivant1;
+  QAction* AnnulerCoup;
+  QMenu* N2;
+  QAction* Apropos1;
+
+  // Events.
+  void FormCreate();
+  void FormClose();
+  void vircasePaint();
+  void vircaseMouseDown(Qt::MouseButton button, ShiftState shift, int x, int y);
+  void vircaseMouseMove(ShiftState shift, int x, int y);
+  void PionNoirPaint();
+  void PionBlancPaint();
+  void PionNoirClick();
+  void PionBlancClick();
+  void PionNoirMove(ShiftState shift, int x, int y);
+  void PionBlancMove(ShiftState shift, int x, int y);
+  void NouvellepartieClick();
+  void OuvrirClick();
+  void EnregistrerSousClick();
+  void Quitter2Click();
+  void Niveau11Click() { LevelItemClick(1); }
+  void Niveau21Click() { LevelItemClick(2); }
+  void Niveau31Click() { LevelItemClick(3); }
+  void Niveau41Click() { LevelItemClick(4); }
+  void Niveau51Click() { LevelItemClick(5); }
+  void Niveau61Click() { LevelItemClick(6); }
+  void Niveau71Click() { LevelItemClick(7); }
+  void Niveau81Click() { LevelItemClick(8); }
+  void Niveau91Click() { LevelItemClick(9); }
+  void Noirs1Click();
+  void Blancs1Click();
+  void DeuxJoueursClick();
+  void Modeedition1Click();
+  void Coupsuivant1Click();
+  void AnnulerCoupClick();
+  void Apropos1Click();
+  void TimerTimer();
+
+  // The board view.
+  void DrawIndicator(PaintBox* box, std::int32_t colour);
+
+  // GameView.
+  void RefreshBoard() override;
+  void DrawSquare(int row, int column) override;
+  void RefreshStatus() override;
+  void ForgetDrawnSquares() override;
+  void UpdateLevelMenu() override;
+  void UpdatePlayerMenu() override;
+  void SetEditModeMark(bool on) override;
+  void EnableRedoUndo(bool redoEnabled, bool undoEnabled) override;
+  void RefreshAnalysis(bool headingsOnly) override;
+  void ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) override;
+  void ShowErrorReport(std::string_view text) override;
+  void SetScreenPointer(Pointer shape) override;
+  void SetBoardPointer(Pointer shape) override;
+  void ProcessMessages() override;
+  void Wait(int milliseconds) override;
+  bool ChooseFileToOpen(std::string& name) override;
+  bool ChooseFileToSave(std::string& name) override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreateBoardArea(QWidget* client);
+  void CreateAnalysisPanel(QWidget* client);
+  void CreateBlackIndicator(QWidget* client);
+  void CreateMenu();
+  QAction* AddItem(QMenu* menu, const char* name, const char* caption, void (Twinvir::*handler)());
+  void LevelItemClick(std::int32_t level);
+  QRect PaintSquare(int row, int column);
+  void FrameIndicator(PaintBox* box, std::int32_t colour);
+  void ShowBox(QMessageBox& box);
+  void EndWaits();
+
+  bool screenPointerSet_ = false;
+  // The waits and the message box under way, so that closing the window
+  // can end them.
+  std::array<QEventLoop*, 16> waits_{};
+  int waitCount_ = 0;
+  QMessageBox* openBox_ = nullptr;
+};
+
+}  // namespace virelle

@@ -1,0 +1,133 @@
+// The menu bar: its items, their handlers and their marks.
+#include <QMenuBar>
+
+#include "engine/sides.h"
+#include "engine/types.h"
+#include "game/flow.h"
+#include "game/save_file.h"
+#include "game/state.h"
+#include "game/undo.h"
+#include "ui/aboutbox.h"
+#include "ui/forms.h"
+#include "ui/winvir.h"
+
+namespace virelle {
+
+QAction* Twinvir::AddItem(QMenu* menu, const char* name, const char* caption,
+                          void (Twinvir::*handler)()) {
+  QAction* item = menu->addAction(QString::fromUtf8(caption));
+  item->setObjectName(QString::fromLatin1(name));
+  connect(item, &QAction::triggered, this, [this, item, handler] {
+    // Qt flips a checkable item's mark before the handler runs; the marks
+    // are the handlers' business (a command refused while Busy changes none).
+    if (item->isCheckable()) item->setChecked(!item->isChecked());
+    (this->*handler)();
+  });
+  return item;
+}
+
+namespace {
+
+QMenu* AddMenu(QMenuBar* bar, const char* name, const char* caption) {
+  QMenu* menu = bar->addMenu(QString::fromUtf8(caption));
+  menu->setObjectName(QString::fromLatin1(name));
+  return menu;
+}
+
+QAction* AddSeparator(QMenu* menu, const char* name) {
+  QAction* separator = menu->addSeparator();
+  separator->setObjectName(QString::fromLatin1(name));
+  return separator;
+}
+
+void MakeCheckable(std::initializer_list<QAction*> items) {
+  for (QAction* item : items) item->setCheckable(true);
+}
+
+}  // namespace
+
+void Twinvir::CreateMenu() {
+  MainMenu1 = menuBar();
+  MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+
+  Fichier1 = AddMenu(MainMenu1, "Fichier1", "&Jeux");
+  Nouvellepartie = AddItem(Fichier1, "Nouvellepartie", "&Nouvelle partie", &Twinvir::NouvellepartieClick);
+  Ouvrir = AddItem(Fichier1, "Ouvrir", "&Charger une partie...", &Twinvir::OuvrirClick);
+  EnregistrerSous = AddItem(Fichier1, "EnregistrerSous", "&Sauver la partie...", &Twinvir::EnregistrerSousClick);
+  N3 = AddSeparator(Fichier1, "N3");
+  Quitter2 = AddItem(Fichier1, "Quitter2", "&Quitter", &Twinvir::Quitter2Click);
+
+  Niveau1 = AddMenu(MainMenu1, "Niveau1", "&Niveau");
+  constexpr std::array<void (Twinvir::*)(), 9> levelHandlers = {
+      &Twinvir::Niveau11Click, &Twinvir::Niveau21Click, &Twinvir::Niveau31Click,
+      &Twinvir::Niveau41Click, &Twinvir::Niveau51Click, &Twinvir::Niveau61Click,
+      &Twinvir::Niveau71Click, &Twinvir::Niveau81Click, &Twinvir::Niveau91Click};
+  for (int n = 1; n <= 9; ++n) {
+    std::string name = "Niveau" + std::to_string(n) + "1";
+    std::string caption = "Niveau &" + std::to_string(n);
+    NiveauItems[n - 1] = AddItem(Niveau1, name.c_str(), caption.c_str(), levelHandlers[n - 1]);
+    NiveauItems[n - 1]->setCheckable(true);
+  }
+
+  Options1 = AddMenu(MainMenu1, "Options1", "&Options");
+  Noirs1 = AddItem(Options1, "Noirs1", "Jouer avec les &Noirs", &Twinvir::Noirs1Click);
+  Blancs1 = AddItem(Options1, "Blancs1", "Jouer avec les &Blancs", &Twinvir::Blancs1Click);
+  DeuxJoueurs = AddItem(Options1, "DeuxJoueurs", "Jeux à &deux joueurs", &Twinvir::DeuxJoueursClick);
+  N4 = AddSeparator(Options1, "N4");
+  Modeedition1 = AddItem(Options1, "Modeedition1", "Mode &Edition", &Twinvir::Modeedition1Click);
+  N1 = AddSeparator(Options1, "N1");
+  // The text after the tab is what the menu shows as the key.
+  Coupsuivant1 = AddItem(Options1, "Coupsuivant1", "&Coup suivant\tIns", &Twinvir::Coupsuivant1Click);
+  Coupsuivant1->setShortcut(QKeySequence(Qt::Key_Insert));
+  AnnulerCoup = AddItem(Options1, "AnnulerCoup", "&Annuler le dernier coup\tSuppr", &Twinvir::AnnulerCoupClick);
+  AnnulerCoup->setShortcut(QKeySequence(Qt::Key_Delete));
+  MakeCheckable({Noirs1, Blancs1, DeuxJoueurs, Modeedition1});
+
+  N2 = AddMenu(MainMenu1, "N2", "&?");
+  Apropos1 = AddItem(N2, "Apropos1", "&A propos...", &Twinvir::Apropos1Click);
+}
+
+void Twinvir::NouvellepartieClick() { NewGame(); }
+void Twinvir::OuvrirClick() { LoadGame(); }
+void Twinvir::EnregistrerSousClick() { SaveGame(); }
+void Twinvir::Quitter2Click() { close(); }
+
+void Twinvir::LevelItemClick(std::int32_t level) {
+  if (Busy) return;
+  Level = level;
+  UpdateLevelMenu();
+}
+
+void Twinvir::Noirs1Click() { ChooseColour(Black); }
+void Twinvir::Blancs1Click() { ChooseColour(White); }
+void Twinvir::DeuxJoueursClick() { ChooseTwoPlayers(); }
+void Twinvir::Modeedition1Click() { ToggleEditMode(); }
+void Twinvir::Coupsuivant1Click() { Redo(); }
+void Twinvir::AnnulerCoupClick() { Undo(); }
+
+void Twinvir::Apropos1Click() {
+  if (Busy || AboutBox == nullptr) return;
+  AboutBox->exec();
+}
+
+void Twinvir::UpdateLevelMenu() {
+  for (QAction* item : NiveauItems) item->setChecked(false);
+  // Levels 10 to 12 come only from the advanced options: no item is theirs.
+  if (Level >= 1 && Level <= 9) NiveauItems[Level - 1]->setChecked(true);
+}
+
+void Twinvir::UpdatePlayerMenu() {
+  Noirs1->setChecked(PlayerChoice == 1);
+  Blancs1->setChecked(PlayerChoice == 2);
+  DeuxJoueurs->setChecked(PlayerChoice == 3);
+  Modeedition1->setChecked(EditMode);
+}
+
+void Twinvir::SetEditModeMark(bool on) { Modeedition1->setChecked(on); }
+
+void Twinvir::EnableRedoUndo(bool redoEnabled, bool undoEnabled) {
+  Coupsuivant1->setEnabled(redoEnabled);
+  AnnulerCoup->setEnabled(undoEnabled);
+}
+
+}  // namespace virelle

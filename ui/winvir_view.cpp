@@ -1,0 +1,181 @@
+// What the game flow asks of the windows besides the board: the analysis
+// panel, message boxes, pointers, waits, file dialogs; and the window's end.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "engine/clock.h"
+#include "engine/search.h"
+#include "engine/select.h"
+#include "game/settings.h"
+#include "game/state.h"
+#include "ui/analysis_text.h"
+#include "ui/paint_box.h"
+#include "ui/winvir.h"
+
+namespace virelle {
+
+namespace {
+
+QString Text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QMessageBox::Icon BoxIcon(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Error: return QMessageBox::Critical;
+  }
+  return QMessageBox::NoIcon;
+}
+
+const QStringList GameFileFilters = {QStringLiteral("Virelle (*.vir)"),
+                                     QStringLiteral("Tous fichiers (*.*)")};
+
+// A file dialog as both game-file dialogs are set up: no default
+// extension, and a name that does not exist may be typed.
+void SetUpFileDialog(QFileDialog& dialog, const char* name) {
+  dialog.setObjectName(QString::fromLatin1(name));
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters(GameFileFilters);
+  dialog.setDefaultSuffix(QString());
+}
+
+bool RunFileDialog(QFileDialog& dialog, std::string& name) {
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  name = QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
+  return true;
+}
+
+}  // namespace
+
+Qt::CursorShape CursorShapeOf(Pointer shape) {
+  switch (shape) {
+    case Pointer::Cross: return Qt::CrossCursor;
+    case Pointer::UpArrow: return Qt::UpArrowCursor;
+    case Pointer::Hourglass: return Qt::WaitCursor;
+    case Pointer::Default:
+    case Pointer::Arrow: break;
+  }
+  return Qt::ArrowCursor;
+}
+
+void Twinvir::RefreshAnalysis(bool headingsOnly) {
+  AnalysisText text = ComposeAnalysis(headingsOnly, ClockDays() - SearchStart);
+  std::array<QLabel*, AnalysisLabelCount> labels = {lProfondeur, Note, termineau, temps, Branche};
+  for (int i = 0; i < AnalysisLabelCount; ++i)
+    labels[i]->setText(QString::fromLatin1(text.captions[i].c_str()));
+  if (!text.processMessages) return;
+  // Called from inside the search: the commands that arrive now must find
+  // Busy set, whatever it was.
+  bool wasBusy = Busy;
+  Busy = true;
+  ProcessMessages();
+  Busy = wasBusy;
+}
+
+void Twinvir::ShowBox(QMessageBox& box) {
+  openBox_ = &box;
+  box.exec();
+  openBox_ = nullptr;
+}
+
+void Twinvir::ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) {
+  if (Closing) return;
+  QMessageBox box(BoxIcon(icon), Text(caption), Text(text), QMessageBox::Ok, this);
+  ShowBox(box);
+}
+
+void Twinvir::ShowErrorReport(std::string_view text) {
+  if (Closing) return;
+  // Above the window whose command failed: a dialog may be open over this one.
+  QWidget* parent = QApplication::activeModalWidget();
+  QMessageBox box(QMessageBox::Critical, QString::fromLatin1(ApplicationTitle), Text(text),
+                  QMessageBox::Ok, parent ? parent : this);
+  ShowBox(box);
+}
+
+void Twinvir::SetScreenPointer(Pointer shape) {
+  if (shape == Pointer::Default) {
+    if (screenPointerSet_) QGuiApplication::restoreOverrideCursor();
+    screenPointerSet_ = false;
+    return;
+  }
+  // One override at most: Qt keeps a stack of them.
+  if (screenPointerSet_) QGuiApplication::changeOverrideCursor(CursorShapeOf(shape));
+  else QGuiApplication::setOverrideCursor(CursorShapeOf(shape));
+  screenPointerSet_ = true;
+}
+
+void Twinvir::SetBoardPointer(Pointer shape) { vircase->setCursor(CursorShapeOf(shape)); }
+
+void Twinvir::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void Twinvir::TimerTimer() { TimerFired = true; }
+
+void Twinvir::Wait(int milliseconds) {
+  if (milliseconds <= 0 || Closing) return;
+  QEventLoop loop;
+  QTimer timer;
+  timer.setTimerType(Qt::PreciseTimer);
+  timer.setSingleShot(true);
+  connect(&timer, &QTimer::timeout, &loop, [this, &loop] {
+    TimerTimer();
+    loop.quit();
+  });
+  bool tracked = waitCount_ < static_cast<int>(waits_.size());
+  if (tracked) waits_[waitCount_++] = &loop;
+  timer.start(milliseconds);
+  // The local loop sleeps until an event or the timer comes: the window
+  // keeps repainting without the processor spinning.
+  loop.exec();
+  if (tracked) --waitCount_;
+}
+
+void Twinvir::EndWaits() {
+  for (int i = 0; i < waitCount_; ++i) waits_[i]->quit();
+}
+
+bool Twinvir::ChooseFileToOpen(std::string& name) {
+  if (Closing) return false;
+  QFileDialog dialog(this, QStringLiteral("Charger une partie"));
+  SetUpFileDialog(dialog, "OpenDialog1");
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  return RunFileDialog(dialog, name);
+}
+
+bool Twinvir::ChooseFileToSave(std::string& name) {
+  if (Closing) return false;
+  QFileDialog dialog(this, QStringLiteral("Sauver la partie"));
+  SetUpFileDialog(dialog, "SaveDialog1");
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(name)));
+  return RunFileDialog(dialog, name);
+}
+
+void Twinvir::closeEvent(QCloseEvent* event) {
+  event->accept();
+  FormClose();
+}
+
+void Twinvir::FormClose() {
+  if (Closing) return;
+  Closing = true;
+  // A search under way stops at its next root move, and whatever the game
+  // flow still runs shows nothing more and waits no longer.
+  AbandonSearch = true;
+  WriteSettings();
+  EndWaits();
+  if (openBox_) openBox_->done(QMessageBox::Ok);
+  SetScreenPointer(Pointer::Default);
+  if (onClosed) onClosed();
+}
+
+}  // namespace virelle
