@@ -1,7 +1,10 @@
 // The program: its title, its three windows and the message loop.
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPixmap>
+#include <QTranslator>
 
 #include "ui/aboutbox.h"
 #include "ui/avancee.h"
@@ -17,6 +20,12 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("virelle"));
   QGuiApplication::setDesktopFileName(QStringLiteral("virelle"));
   QApplication::setWindowIcon(QPixmap::fromImage(ProgramPicture()));
+  // The file dialogs and the boxes' buttons speak French like the rest of
+  // the game, where Qt's translations are installed.
+  QTranslator qtTexts;
+  if (qtTexts.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&qtTexts);
 
   // The first window created is the main window; its creation starts the game.
   Twinvir mainWindow;

@@ -64,7 +64,9 @@ void Twinvir::CreateBoardArea(QWidget* client) {
   Bevel3 = new Bevel(client, "Bevel3", QRect(417, 89, 95, 124), BevelLook::Raised);
   Bevel1 = new Bevel(client, "Bevel1", QRect(16, 17, 373, 374), BevelLook::Raised);
   vircase = new PaintBox(client, "vircase", QRect(22, 24, 360, 360));
-  vircase->onPaint = [this] { vircasePaint(); };
+  vircase->onPaint = [this] {
+    if (!holdBoard_) vircasePaint();
+  };
   vircase->onMouseDown = [this](QMouseEvent* e) {
     vircaseMouseDown(e->button(), ShiftStateOf(e), e->position().toPoint().x(), e->position().toPoint().y());
   };
@@ -75,7 +77,9 @@ void Twinvir::CreateBoardArea(QWidget* client) {
   cptnoir->setText(QStringLiteral("02"));
   cptnoir->adjustSize();
   PionBlanc = new PaintBox(client, "PionBlanc", QRect(430, 157, 45, 45));
-  PionBlanc->onPaint = [this] { PionBlancPaint(); };
+  PionBlanc->onPaint = [this] {
+    if (!holdBoard_) PionBlancPaint();
+  };
   PionBlanc->onClick = [this] { PionBlancClick(); };
   PionBlanc->onMouseMove = [this](QMouseEvent* e) {
     PionBlancMove(ShiftStateOf(e), e->position().toPoint().x(), e->position().toPoint().y());
@@ -97,7 +101,9 @@ void Twinvir::CreateAnalysisPanel(QWidget* client) {
 void Twinvir::CreateBlackIndicator(QWidget* client) {
   // Created last, as in the design: drawn over whatever it overlaps.
   PionNoir = new PaintBox(client, "PionNoir", QRect(430, 101, 45, 45));
-  PionNoir->onPaint = [this] { PionNoirPaint(); };
+  PionNoir->onPaint = [this] {
+    if (!holdBoard_) PionNoirPaint();
+  };
   PionNoir->onClick = [this] { PionNoirClick(); };
   PionNoir->onMouseMove = [this](QMouseEvent* e) {
     PionNoirMove(ShiftStateOf(e), e->position().toPoint().x(), e->position().toPoint().y());

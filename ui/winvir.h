@@ -145,6 +145,9 @@ class Twinvir : public QMainWindow, public GameView {
   void EndWaits();
 
   bool screenPointerSet_ = false;
+  // Set while the analysis refresh lets window messages run: the search may
+  // then have a candidate line played on Board, which a repaint must not show.
+  bool holdBoard_ = false;
   // The waits and the message box under way, so that closing the window
   // can end them.
   std::array<QEventLoop*, 16> waits_{};

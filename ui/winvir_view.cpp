@@ -75,8 +75,11 @@ void Twinvir::RefreshAnalysis(bool headingsOnly) {
   // Called from inside the search: the commands that arrive now must find
   // Busy set, whatever it was.
   bool wasBusy = Busy;
+  bool wasHeld = holdBoard_;
   Busy = true;
+  holdBoard_ = true;
   ProcessMessages();
+  holdBoard_ = wasHeld;
   Busy = wasBusy;
 }
 

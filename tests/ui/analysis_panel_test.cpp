@@ -1,11 +1,19 @@
 // The analysis panel's labels in the main window.
 #include <QCoreApplication>
 #include <QLabel>
+#include <QImage>
+#include <QTest>
 #include <QTimer>
 
+#include <memory>
+
+#include "engine/board.h"
 #include "engine/clock.h"
 #include "engine/search.h"
+#include "engine/sides.h"
 #include "game/state.h"
+#include "ui/board_state.h"
+#include "ui/paint_box.h"
 #include "window_fixture.h"
 
 namespace virelle {
@@ -78,6 +86,38 @@ TEST_F(AnalysisPanelTest, PendingMessagesRunUnderBusyOnlyWhileOn) {
   EXPECT_EQ(ran, 3);
   EXPECT_TRUE(Busy);
   Busy = false;
+}
+
+// Asks for a repaint of the board and the indicators each time the search
+// shows a new best move, and notes whether the repaint changed them.
+class RepaintingInSearch : public RecordingWindow {
+ public:
+  int repaints = 0;
+  int changed = 0;
+  void RefreshAnalysis(bool headingsOnly) override {
+    if (headingsOnly || !Busy || !TraceEnabled) return RecordingWindow::RefreshAnalysis(headingsOnly);
+    std::array<std::int32_t, 100> drawn = DrawnCells;
+    QImage board = vircase->Canvas().copy();
+    QImage indicator = PionBlanc->Canvas().copy();
+    vircase->update();
+    PionBlanc->update();
+    RecordingWindow::RefreshAnalysis(headingsOnly);
+    ++repaints;
+    changed += drawn != DrawnCells || board != vircase->Canvas() || indicator != PionBlanc->Canvas();
+  }
+};
+
+TEST_F(AnalysisPanelTest, RepaintsDuringTheSearchDoNotShowItsCandidateMoves) {
+  TearDown();
+  auto repainting = std::make_unique<RepaintingInSearch>();
+  repainting->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(repainting.get()));
+  TraceEnabled = true;
+  Level = 3;
+  QTest::mousePress(repainting->vircase, Qt::LeftButton, Qt::NoModifier, SquareCentre(3, 4));
+  ASSERT_EQ(MoveCount, 2);
+  EXPECT_GT(repainting->repaints, 0);
+  EXPECT_EQ(repainting->changed, 0);
 }
 
 TEST_F(AnalysisPanelTest, LabelsKeepTheirPlacesAndFont) {
