@@ -10,14 +10,6 @@ namespace {
 
 bool ComputerToMove() { return GameMode == AgainstComputer && SideToMove != HumanColour; }
 
-void CountDiscs() {
-  DiscCount[Black] = 0;
-  DiscCount[White] = 0;
-  for (std::int32_t cell : Board) {
-    if (cell == Black || cell == White) ++DiscCount[cell];
-  }
-}
-
 }  // namespace
 
 Square SquareAtPoint(int x, int y, int width, int height) {
@@ -52,7 +44,7 @@ void EditSquare(PointerButton button, int x, int y, int width, int height) {
   MoveCount = 0;
   RedoLimit = 0;
   PassCount = 0;
-  CountDiscs();
+  RecountDiscs();
   View().RefreshBoard();
   View().RefreshStatus();
 }
