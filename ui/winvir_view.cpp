@@ -84,9 +84,10 @@ void Twinvir::RefreshAnalysis(bool headingsOnly) {
 }
 
 void Twinvir::ShowBox(QMessageBox& box) {
+  QMessageBox* under = openBox_;
   openBox_ = &box;
   box.exec();
-  openBox_ = nullptr;
+  openBox_ = under;
 }
 
 void Twinvir::ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) {
