@@ -219,6 +219,18 @@ void RecountDiscs() {
   }
 }
 
+bool ReplayNextRecord() {
+  const Square square = History[MoveCount + 1].square;
+  if (square == Pass) {
+    RecordPass();
+    ++PassCount;
+    return false;
+  }
+  PlayMove(square, SideToMove);
+  PassCount = 0;
+  return true;
+}
+
 void StartFromBoard(std::int32_t side) {
   RecountDiscs();
   SideToMove = side;

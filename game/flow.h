@@ -30,6 +30,10 @@ void InitGameState();
 void StartFromBoard(std::int32_t side);
 void RecountDiscs();
 
+// Plays record MoveCount + 1 again for SideToMove, a pass or a move, and
+// keeps PassCount; true when it was a move. The caller switches sides.
+bool ReplayNextRecord();
+
 // Called each time the computer's move has been played (it is record
 // MoveCount); null when nobody listens.
 extern void (*ComputerMoveHook)(Square square);

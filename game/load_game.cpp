@@ -70,15 +70,9 @@ void Replay(std::int32_t records) {
   View().RefreshStatus();
   View().RefreshAnalysis(true);
   while (MoveCount < records && !Closing) {
-    const Square square = History[MoveCount + 1].square;
-    if (square == Pass) {
-      RecordPass();
-      ++PassCount;
-    } else {
-      PlayMove(square, SideToMove);
+    if (ReplayNextRecord()) {
       Pause(ReplayPause);
       View().RefreshBoard();
-      PassCount = 0;
     }
     SwitchSides();
     View().RefreshStatus();

@@ -49,15 +49,7 @@ void Redo() {
   BusyScope busy;
   ArrowPointers();
   for (;;) {
-    const Square square = History[MoveCount + 1].square;
-    if (square == Pass) {
-      RecordPass();
-      ++PassCount;
-    } else {
-      PlayMove(square, SideToMove);
-      View().RefreshBoard();
-      PassCount = 0;
-    }
+    if (ReplayNextRecord()) View().RefreshBoard();
     SwitchSides();
     View().RefreshStatus();
     if (Closing || MoveCount >= RedoLimit || HumanCanPlay()) break;

@@ -23,4 +23,11 @@ std::int64_t ParseWholeNumber(std::string_view text, std::int64_t min, std::int6
   return value;
 }
 
+bool IsOptionArgument(std::string_view argument) {
+  std::size_t dashes = 0;
+  while (dashes < 2 && dashes < argument.size() && argument[dashes] == '-') ++dashes;
+  return dashes > 0 && dashes < argument.size() && argument[dashes] >= 'a' &&
+         argument[dashes] <= 'z';
+}
+
 }  // namespace virelle::tool

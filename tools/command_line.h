@@ -22,4 +22,8 @@ class CommandLineError : public std::runtime_error {
 std::int64_t ParseWholeNumber(std::string_view text, std::int64_t min, std::int64_t max,
                               std::string_view what);
 
+// Positions begin with '-' as often as not, so only a dash followed by a
+// lower-case letter (the options' names) marks an option.
+bool IsOptionArgument(std::string_view argument);
+
 }  // namespace virelle::tool

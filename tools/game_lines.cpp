@@ -13,11 +13,4 @@ std::string RecordLine() {
   return line;
 }
 
-bool IsOptionArgument(std::string_view argument) {
-  std::size_t dashes = 0;
-  while (dashes < 2 && dashes < argument.size() && argument[dashes] == '-') ++dashes;
-  return dashes > 0 && dashes < argument.size() && argument[dashes] >= 'a' &&
-         argument[dashes] <= 'z';
-}
-
 }  // namespace virelle::tool

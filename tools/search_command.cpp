@@ -42,21 +42,12 @@ struct SearchRequest {
   Position position;
 };
 
-// Positions begin with '-' as often as not, so only a dash followed by a
-// lower-case letter (the options' names) marks an option.
-bool IsOption(std::string_view argument) {
-  std::size_t dashes = 0;
-  while (dashes < 2 && dashes < argument.size() && argument[dashes] == '-') ++dashes;
-  return dashes > 0 && dashes < argument.size() && argument[dashes] >= 'a' &&
-         argument[dashes] <= 'z';
-}
-
 SearchRequest ParseSearchArguments(Arguments arguments) {
   SearchRequest request;
   bool havePosition = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string_view argument = arguments[i];
-    if (!IsOption(argument)) {
+    if (!IsOptionArgument(argument)) {
       if (havePosition) throw CommandLineError("search: more than one POSITION");
       request.position = ParsePosition(argument);
       havePosition = true;

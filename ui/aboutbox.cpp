@@ -48,7 +48,7 @@ TAboutBox::TAboutBox() {
                       SansFont(16, true), Qt::black);
   Copyright = MakeLabel(Panel1, "Copyright", QRect(18, 114, 89, 13), "L'équipe Virelle",
                         SansFont(11, true), Qt::black);
-  Comments = MakeLabel(Panel1, "Comments", QRect(234, 115, 111, 13), "Parution 2025",
+  Comments = MakeLabel(Panel1, "Comments", QRect(234, 115, 111, 13), "Parution 2026",
                        SansFont(11, true), Qt::black);
   // Two black copies under the red title, one pixel right and one pixel
   // right and down: a thin shadow along its right and lower edges.
