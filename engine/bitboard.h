@@ -198,6 +198,8 @@ inline Bitboard Flips(int bit, Bitboard player, Bitboard opponent) {
 // Whether `player` may move on one of the corners: the three lines from each
 // empty corner only.
 inline bool HasCornerMove(Bitboard player, Bitboard opponent) {
+  // A move on a corner turns over one of its neighbours.
+  if ((~(player | opponent) & CornerBits & Neighbours(opponent)) == 0) return false;
 #if defined(__AVX2__)
   return (LegalMoves(player, opponent) & CornerBits) != 0;
 #else

@@ -11,6 +11,7 @@ namespace virelle {
 std::array<std::int32_t, 64> BitWeights{};
 std::int32_t WeightOffset = 0;
 std::array<Bitboard, WeightPlaneCount> WeightPlanes{};
+bool WeightPlanesFit = false;
 std::array<std::array<std::int16_t, 256>, 8> RowWeightSums{};
 std::array<EdgeEntry, EdgeConfigurations> EdgeTable{};
 std::array<std::array<std::int16_t, RingConfigurations>, RingRules> RingTable{};
@@ -226,9 +227,13 @@ void PrepareFastEvaluation() {
   BitWeights = weights;
   WeightOffset = -std::min(0, *std::min_element(weights.begin(), weights.end()));
   WeightPlanes.fill(0);
-  for (int bit = 0; bit < 64; ++bit)
+  WeightPlanesFit = true;
+  for (int bit = 0; bit < 64; ++bit) {
+    const std::int32_t raised = weights[bit] + WeightOffset;
+    WeightPlanesFit = WeightPlanesFit && raised < (1 << WeightPlaneCount);
     for (int k = 0; k < WeightPlaneCount; ++k)
-      if (((weights[bit] + WeightOffset) >> k) & 1) WeightPlanes[k] |= Bitboard{1} << bit;
+      if ((raised >> k) & 1) WeightPlanes[k] |= Bitboard{1} << bit;
+  }
   for (int row = 0; row < 8; ++row) {
     for (int pattern = 0; pattern < 256; ++pattern) {
       int sum = 0;

@@ -15,10 +15,11 @@ namespace virelle {
 // none negative, as bit planes: bit k of square s's raised weight is bit s
 // of WeightPlanes[k]; and the sums of the weights of each row's 256 patterns
 // of discs. Filled by PrepareFastEvaluation.
-constexpr int WeightPlaneCount = 8;
+constexpr int WeightPlaneCount = 6;
 extern std::array<std::int32_t, 64> BitWeights;
 extern std::int32_t WeightOffset;
 extern std::array<Bitboard, WeightPlaneCount> WeightPlanes;
+extern bool WeightPlanesFit;  // whether the raised weights are all below 2^WeightPlaneCount
 extern std::array<std::array<std::int16_t, 256>, 8> RowWeightSums;
 
 
@@ -127,11 +128,12 @@ namespace {  // one copy per build of the fast search, as in bitboard.h
 inline std::int32_t WeightSum(Bitboard discs) {
   std::int32_t sum = 0;
 #if defined(__POPCNT__)
-  for (int k = 0; k < WeightPlaneCount; ++k) sum += CountBits(discs & WeightPlanes[k]) << k;
-  sum -= WeightOffset * CountBits(discs);
-#else
-  for (int row = 0; row < 8; ++row) sum += RowWeightSums[row][(discs >> (8 * row)) & 0xFF];
+  if (WeightPlanesFit) {
+    for (int k = 0; k < WeightPlaneCount; ++k) sum += CountBits(discs & WeightPlanes[k]) << k;
+    return sum - WeightOffset * CountBits(discs);
+  }
 #endif
+  for (int row = 0; row < 8; ++row) sum += RowWeightSums[row][(discs >> (8 * row)) & 0xFF];
   return sum;
 }
 
@@ -198,7 +200,7 @@ inline std::int32_t EdgeChange(Bitboard computer, Bitboard human) {
 
 // What the edge rules change in the positional sum: each work weight that an
 // edge rule rewrites, minus its table weight, counted for the disc on it.
-inline std::int32_t EdgeRulesChange(Bitboard computer, Bitboard human) {
+[[gnu::always_inline]] inline std::int32_t EdgeRulesChange(Bitboard computer, Bitboard human) {
   // The squares diagonally next to the corners get 5 instead of -24 once
   // their corner is taken.
   const Bitboard corners = (computer | human) & CornerBits;

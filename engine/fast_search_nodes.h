@@ -17,9 +17,8 @@ namespace {
 std::array<std::int8_t, 64> RankOfBit{};
 std::array<std::int8_t, 64> BitAtRank{};
 
-// The search context while the fast search runs.
-std::int32_t Depth = 0;
-std::int32_t Ply = 0;
+// The passes in a row of the search context while the fast search runs;
+// the nodes hand the depth and the ply to each other.
 std::int32_t PassRun = 0;
 
 void ReadSquareOrder() {
@@ -36,7 +35,7 @@ constexpr int FewEmpties = 7;
 
 template <bool ComputerMoves, bool Exhaustive>
 bool Interior(Bitboard mover, Bitboard other, Bitboard moves, bool cornersOnly, std::int32_t positional,
-              int parent, int p);
+              std::int32_t depth, int parent, int p);
 
 // Writes into one row of PrincipalVariation that take effect only if the
 // node that makes them returns true: at most three columns.
@@ -150,10 +149,8 @@ inline bool LastEmptySquare(Bitboard mover, Bitboard other, int parent, int p) {
 // other nodes go on in Interior.
 template <bool ComputerMoves, bool Exhaustive>
 [[gnu::always_inline]] inline bool Visit(Bitboard mover, Bitboard other, std::int32_t lastMoverMobility,
-                                         std::int32_t positional) {
-  Depth += 1;
-  const int parent = Ply;
-  const int p = ++Ply;
+                                         std::int32_t positional, std::int32_t depth, int parent) {
+  const int p = parent + 1;
   bool result;
   const Bitboard computer = ComputerMoves ? mover : other;
   const Bitboard human = ComputerMoves ? other : mover;
@@ -172,16 +169,16 @@ template <bool ComputerMoves, bool Exhaustive>
     } else if (p >= 2 && (empty & (empty - 1)) == 0) {
       result = LastEmptySquare<ComputerMoves>(mover, other, parent, p);
     } else {
-      result = Interior<ComputerMoves, true>(mover, other, 0, false, positional, parent, p);
+      result = Interior<ComputerMoves, true>(mover, other, 0, false, positional, depth, parent, p);
     }
   } else {
     Bitboard moves = 0;
     int width = 0;
     if (empty != 0) {
       moves = LegalMoves(mover, other);
-      if (Depth < DepthLimit) {
+      if (depth < DepthLimit) {
         width = 64;
-      } else if (Depth == DepthLimit && HasCornerMove(other, mover)) {
+      } else if (depth == DepthLimit && HasCornerMove(other, mover)) {
         width = 64;
       } else if (moves & CornerBits) {
         width = 4;
@@ -198,12 +195,9 @@ template <bool ComputerMoves, bool Exhaustive>
         PrincipalVariation[parent][p] = NoMove;
       }
     } else {
-      result = Interior<ComputerMoves, false>(mover, other, moves, width == 4, positional, parent, p);
+      result = Interior<ComputerMoves, false>(mover, other, moves, width == 4, positional, depth, parent, p);
     }
   }
-
-  Ply = parent;
-  Depth -= 1;
   return result;
 }
 
@@ -211,7 +205,7 @@ template <bool ComputerMoves, bool Exhaustive>
 // and finds them itself.
 template <bool ComputerMoves, bool Exhaustive>
 [[gnu::noinline]] bool Interior(Bitboard mover, Bitboard other, Bitboard moves, bool cornersOnly,
-                                std::int32_t positional, int parent, int p) {
+                                std::int32_t positional, std::int32_t depth, int parent, int p) {
   auto betterForParent = [parent](std::int32_t value) {
     return ComputerMoves ? value < PlyScore[parent] : value > PlyScore[parent];
   };
@@ -244,9 +238,9 @@ template <bool ComputerMoves, bool Exhaustive>
     moved = true;
     PassRun = 0;
     const Bitboard placed = Bitboard{1} << bit;
-    const std::int32_t gain = BitWeights[bit] + 2 * WeightSum(flips);
+    const std::int32_t gain = Exhaustive ? 0 : BitWeights[bit] + 2 * WeightSum(flips);
     if (Visit<!ComputerMoves, Exhaustive>(other & ~flips, mover | flips | placed, mobility,
-                                          ComputerMoves ? positional + gain : positional - gain)) {
+                                          ComputerMoves ? positional + gain : positional - gain, depth + 1, p)) {
       if (betterForParent(PlyScore[p])) {
         PrincipalVariation[p][p] = SquareOfBit(bit);
       } else {
@@ -256,21 +250,20 @@ template <bool ComputerMoves, bool Exhaustive>
   }
 
   if (!moved) {
-    Depth -= 1;
+    // A pass uses no depth.
     PassRun += 1;
     if (PassRun == 2) {
       LeafCount += 1;
       PlyScore[p] = FinalScoreOf(ComputerMoves ? mover : other, ComputerMoves ? other : mover);
       PrincipalVariation[p][p] = Pass;
       PrincipalVariation[p][p + 1] = NoMove;
-    } else if (Visit<!ComputerMoves, Exhaustive>(other, mover, 0, positional)) {
+    } else if (Visit<!ComputerMoves, Exhaustive>(other, mover, 0, positional, depth, p)) {
       if (betterForParent(PlyScore[p])) {
         PrincipalVariation[p][p] = Pass;
       } else {
         result = false;
       }
     }
-    Depth += 1;
   }
 
   if (result) {
@@ -313,22 +306,19 @@ inline bool SearchBelowRootMove(SearchContext& context, std::int32_t colour) {
     lastMoverMobility = CountBits(LegalMoves(before, mover | flips));
   }
 
-  Depth = context.Depth;
-  Ply = context.Ply;
   PassRun = context.PassRun;
   const bool computerMoves = colour == ComputerColour;
   const std::int32_t positional =
       computerMoves ? TablePositional(mover, other) : TablePositional(other, mover);
   bool result;
+  const std::int32_t depth = context.Depth + 1;
   if (DepthLimit >= ExhaustiveDepth) {
-    result = computerMoves ? Visit<true, true>(mover, other, lastMoverMobility, positional)
-                           : Visit<false, true>(mover, other, lastMoverMobility, positional);
+    result = computerMoves ? Visit<true, true>(mover, other, lastMoverMobility, positional, depth, context.Ply)
+                           : Visit<false, true>(mover, other, lastMoverMobility, positional, depth, context.Ply);
   } else {
-    result = computerMoves ? Visit<true, false>(mover, other, lastMoverMobility, positional)
-                           : Visit<false, false>(mover, other, lastMoverMobility, positional);
+    result = computerMoves ? Visit<true, false>(mover, other, lastMoverMobility, positional, depth, context.Ply)
+                           : Visit<false, false>(mover, other, lastMoverMobility, positional, depth, context.Ply);
   }
-  context.Depth = Depth;
-  context.Ply = Ply;
   context.PassRun = PassRun;
   return result;
 }

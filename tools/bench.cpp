@@ -1,12 +1,14 @@
 #include "tools/bench.h"
 
 #include <array>
-#include <chrono>
+#include <ctime>
 #include <string>
 
 #include "engine/board.h"
+#include "engine/fast_search.h"
 #include "engine/random.h"
 #include "engine/search.h"
+#include "engine/select.h"
 #include "tools/command_line.h"
 #include "tools/commands.h"
 #include "tools/search_command.h"
@@ -14,22 +16,27 @@
 namespace virelle::tool {
 namespace {
 
-// Positions of seeded random games, from the opening to an exact endgame;
-// levels 6 to 12. The suite takes about 40 seconds at a million leaves a
-// second.
-constexpr std::array<BenchCase, 8> Suite = {{
+// Positions of seeded random games, from the opening to exact endgames
+// (exact-47 from 17 empty squares); levels 6 to 12. The straightforward
+// search takes about a minute and a half over them.
+constexpr std::array<BenchCase, 10> Suite = {{
     {"opening-16", "------------------X---O---XXXOO--XXXO-O----OX-----OX------------ X", 10},
     {"early-24", "-O-X------OX-------XO-----XXO----XXXO----XOXO---OO-OOX--O---O--- X", 10},
     {"middle-26", "----------O-------OO--O-X-OXXXXXXXOOXOX-X--OOX----OO-O-----O---- X", 9},
     {"middle-30", "----------O-------OOO-O-X-OOXXXXXXOOXXX-X--OXXX---OOOO-----O-O-- X", 6},
     {"middle-33", "----------O-X----OOXX-O-XXXXXXXXXXOOXXX-X--OXXX---OOOO-----O-O-- O", 11},
     {"middle-36", "----------O-X----OOOOOO-XXXXOOOXXXXOOOOOXX-OXXO---OOOO-----O-O-- X", 8},
+    {"middle-40", "---------OOO--O--XOO--O-XOOXXXXXOOXOOO--OOOOOOOXOX-OOO-X--XOO--X X", 12},
     {"late-44", "-OOO------OXO----OXOXOO-XXXOOXOXXXOOOOXXXOXOXOOXO-OOOOO----O-O-- X", 12},
     {"exact-49", "-OOO-----OOXO--X-OOOXOX-XXXOOXOXXXOOOOXXXOXOXOOXO-XXXXOX--XO-O-O O", 7},
+    {"exact-47", "OOOX----OOXX-X--OXXXXXXOOOOOXOOOOXXXXOXOO--OX-XO-XXXXXOO----XO-- O", 12},
 }};
 
-constexpr std::array<BenchImplementation, 1> Implementations = {{
-    {"engine", RunEngineSearch},
+// The straightforward search first: the fast one must agree with it, and
+// its line shows how many times faster it was.
+constexpr std::array<BenchImplementation, 2> Implementations = {{
+    {"reference", RunReferenceSearch},
+    {"fast", RunEngineSearch},
 }};
 
 double PerSecond(std::int64_t leaves, double seconds) {
@@ -40,18 +47,33 @@ bool SameResult(const BenchRun& a, const BenchRun& b) {
   return a.move == b.move && a.score == b.score && a.depth == b.depth && a.leaves == b.leaves;
 }
 
+// `ratio`: how many times faster than the first implementation, or 0 for
+// the first itself.
 void PrintRun(std::FILE* out, std::string_view name, std::string_view level,
-              std::string_view implementation, const BenchRun& run, bool differs) {
-  std::fprintf(out, "%-14.*s %5.*s %-8.*s %12lld %9.3f %12.0f", static_cast<int>(name.size()),
+              std::string_view implementation, const BenchRun& run, double ratio, bool differs) {
+  std::fprintf(out, "%-14.*s %5.*s %-9.*s %12lld %9.3f %12.0f", static_cast<int>(name.size()),
                name.data(), static_cast<int>(level.size()), level.data(),
                static_cast<int>(implementation.size()), implementation.data(),
                static_cast<long long>(run.leaves), run.seconds,
                PerSecond(run.leaves, run.seconds));
+  if (ratio > 0) {
+    std::fprintf(out, " %7.1fx", ratio);
+  } else {
+    std::fprintf(out, " %8s", "");
+  }
   if (!name.starts_with("total")) {
     std::fprintf(out, "  %s %6d %5d", SquareName(run.move).c_str(), run.score, run.depth);
   }
   std::fprintf(out, "%s\n", differs ? "  DIFFERS" : "");
 }
+
+double Ratio(const BenchRun& first, const BenchRun& run) {
+  return run.seconds > 0 ? first.seconds / run.seconds : 0.0;
+}
+
+// Processor time of this program: what the search itself costs, whatever
+// else the machine runs meanwhile.
+double ProcessorSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 }  // namespace
 
@@ -60,16 +82,22 @@ std::span<const BenchCase> BenchSuite() { return Suite; }
 BenchRun RunEngineSearch(const BenchCase& benchCase) {
   const Position position = ParsePosition(benchCase.position);
   SeedRandom(1);
-  const auto start = std::chrono::steady_clock::now();
+  const double start = ProcessorSeconds();
   const Square move = ChooseMove(position, benchCase.level, DefaultCoefficients);
-  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  return {move, PlyScore[0], DepthLimit, LeafCount, elapsed.count()};
+  return {move, PlyScore[0], DepthLimit, LeafCount, ProcessorSeconds() - start};
+}
+
+BenchRun RunReferenceSearch(const BenchCase& benchCase) {
+  RootMoveSearch = SearchNode;
+  const BenchRun run = RunEngineSearch(benchCase);
+  RootMoveSearch = FastSearchNode;
+  return run;
 }
 
 bool RunBench(std::span<const BenchCase> suite, std::span<const BenchImplementation> implementations,
               std::FILE* out) {
-  std::fprintf(out, "%-14s %5s %-8s %12s %9s %12s  %s\n", "position", "level", "search",
-               "leaves", "seconds", "leaves/s", "move score depth");
+  std::fprintf(out, "%-14s %5s %-9s %12s %9s %12s %8s  %s\n", "position", "level", "search",
+               "leaves", "cpu s", "leaves/s", "ratio", "move score depth");
   std::array<BenchRun, 8> totals{};
   bool agree = true;
   for (const BenchCase& benchCase : suite) {
@@ -80,14 +108,15 @@ bool RunBench(std::span<const BenchCase> suite, std::span<const BenchImplementat
       const bool differs = i > 0 && !SameResult(first, run);
       agree = agree && !differs;
       PrintRun(out, benchCase.name, std::to_string(benchCase.level), implementations[i].name, run,
-               differs);
+               i > 0 ? Ratio(first, run) : 0.0, differs);
       std::fflush(out);
       totals[i].leaves += run.leaves;
       totals[i].seconds += run.seconds;
     }
   }
   for (std::size_t i = 0; i < implementations.size() && i < totals.size(); ++i) {
-    PrintRun(out, "total", "", implementations[i].name, totals[i], false);
+    PrintRun(out, "total", "", implementations[i].name, totals[i], i > 0 ? Ratio(totals[0], totals[i]) : 0.0,
+             false);
   }
   return agree;
 }

@@ -23,7 +23,7 @@ struct BenchRun {
   std::int32_t score = 0;
   std::int32_t depth = 0;
   std::int64_t leaves = 0;  // positions scored in the final pass
-  double seconds = 0;
+  double seconds = 0;  // processor time
 };
 
 struct BenchImplementation {
@@ -33,6 +33,9 @@ struct BenchImplementation {
 
 std::span<const BenchCase> BenchSuite();
 BenchRun RunEngineSearch(const BenchCase& benchCase);
+// The same through the same driver, with the straightforward search below
+// the root moves.
+BenchRun RunReferenceSearch(const BenchCase& benchCase);
 
 // Prints one line per case and implementation, then the totals per
 // implementation. Returns false when implementations disagree on a move,
