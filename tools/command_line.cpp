@@ -30,4 +30,26 @@ bool IsOptionArgument(std::string_view argument) {
          argument[dashes] <= 'z';
 }
 
+Option TakeOption(std::span<char* const> arguments, std::size_t& at, std::string_view command,
+                  std::initializer_list<std::string_view> known) {
+  Option option{arguments[at], {}};
+  const std::size_t equals = option.name.find('=');
+  if (equals != std::string_view::npos) {
+    option.value = option.name.substr(equals + 1);
+    option.name = option.name.substr(0, equals);
+  }
+  bool isKnown = false;
+  for (std::string_view name : known) isKnown = isKnown || name == option.name;
+  if (!isKnown) {
+    throw CommandLineError(std::string(command) + ": unknown option '" + std::string(option.name) + "'");
+  }
+  if (equals == std::string_view::npos) {
+    if (at + 1 == arguments.size()) {
+      throw CommandLineError(std::string(command) + ": " + std::string(option.name) + " needs a value");
+    }
+    option.value = arguments[++at];
+  }
+  return option;
+}
+
 }  // namespace virelle::tool

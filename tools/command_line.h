@@ -2,7 +2,10 @@
 // line raises, and strict parsing of its numbers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -25,5 +28,16 @@ std::int64_t ParseWholeNumber(std::string_view text, std::int64_t min, std::int6
 // Positions begin with '-' as often as not, so only a dash followed by a
 // lower-case letter (the options' names) marks an option.
 bool IsOptionArgument(std::string_view argument);
+
+// One option of a command line, "--name=value" or "--name value". `at` is the
+// option's index in arguments and moves past a value taken from the next
+// argument. An option not among `known`, or one without its value, is an
+// error; `command` names the command in the message.
+struct Option {
+  std::string_view name;
+  std::string_view value;
+};
+Option TakeOption(std::span<char* const> arguments, std::size_t& at, std::string_view command,
+                  std::initializer_list<std::string_view> known);
 
 }  // namespace virelle::tool

@@ -44,26 +44,14 @@ PlayRequest ParsePlayArguments(Arguments arguments) {
       request.position = ParsePosition(argument);
       continue;
     }
-    std::string_view value;
-    const std::size_t equals = argument.find('=');
-    if (equals != std::string_view::npos) {
-      value = argument.substr(equals + 1);
-      argument = argument.substr(0, equals);
-    } else if (argument == "--level" || argument == "--computer" || argument == "--save") {
-      if (i + 1 == arguments.size()) {
-        throw CommandLineError("play: " + std::string(argument) + " needs a value");
-      }
-      value = arguments[++i];
-    }
-    if (argument == "--level") {
-      request.level = static_cast<std::int32_t>(ParseWholeNumber(value, 1, 12, "play: level"));
-    } else if (argument == "--computer") {
-      request.computer = ParseColour(value);
-    } else if (argument == "--save") {
-      if (value.empty()) throw CommandLineError("play: --save needs a file name");
-      request.saveFile = std::string(value);
+    const Option option = TakeOption(arguments, i, "play", {"--level", "--computer", "--save"});
+    if (option.name == "--level") {
+      request.level = static_cast<std::int32_t>(ParseWholeNumber(option.value, 1, 12, "play: level"));
+    } else if (option.name == "--computer") {
+      request.computer = ParseColour(option.value);
     } else {
-      throw CommandLineError("play: unknown option '" + std::string(argument) + "'");
+      if (option.value.empty()) throw CommandLineError("play: --save needs a file name");
+      request.saveFile = std::string(option.value);
     }
   }
   return request;

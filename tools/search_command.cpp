@@ -53,25 +53,11 @@ SearchRequest ParseSearchArguments(Arguments arguments) {
       havePosition = true;
       continue;
     }
-    std::string_view value;
-    const std::size_t equals = argument.find('=');
-    if (equals != std::string_view::npos) {
-      value = argument.substr(equals + 1);
-      argument = argument.substr(0, equals);
-    }
-    if (argument != "--level" && argument != "--coefs") {
-      throw CommandLineError("search: unknown option '" + std::string(argument) + "'");
-    }
-    if (equals == std::string_view::npos) {
-      if (i + 1 == arguments.size()) {
-        throw CommandLineError("search: " + std::string(argument) + " needs a value");
-      }
-      value = arguments[++i];
-    }
-    if (argument == "--level") {
-      request.level = static_cast<std::int32_t>(ParseWholeNumber(value, 1, 12, "search: level"));
+    const Option option = TakeOption(arguments, i, "search", {"--level", "--coefs"});
+    if (option.name == "--level") {
+      request.level = static_cast<std::int32_t>(ParseWholeNumber(option.value, 1, 12, "search: level"));
     } else {
-      request.coefficients = ParseCoefficients(value);
+      request.coefficients = ParseCoefficients(option.value);
     }
   }
   if (!havePosition) throw CommandLineError("search: missing POSITION");
