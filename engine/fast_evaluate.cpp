@@ -213,8 +213,8 @@ void BuildEdgeTables() {
       RingTable[rule][index] = RingRuleChange(rule, cells);
     }
   }
-  // No square holds both colours: no position matches these.
-  for (auto& memos : EdgeMemo) memos.fill({~Bitboard{0}, ~Bitboard{0}, 0});
+  // No square holds both colours: no position has this key.
+  for (auto& memos : EdgeMemo) memos.fill({~Bitboard{0}, 0});
   EdgeTablesBuilt = true;
 }
 

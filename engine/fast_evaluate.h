@@ -106,13 +106,21 @@ constexpr int RingBaseWeight = -2;  // the middle four of every ring in SquareWe
 
 // Edges change seldom between neighbouring leaves: the last changes worked
 // out, by the contents of the edge's two outer rows or columns, which are
-// all that its rules read.
+// all that its rules read. Both colours' contents fit one 64-bit key: the
+// human's shifted onto the rows or columns next to the computer's.
 constexpr std::array<Bitboard, 4> EdgeRegions = {0x000000000000FFFFull, 0x0303030303030303ull,
                                                  0xFFFF000000000000ull, 0xC0C0C0C0C0C0C0C0ull};
+template <int Edge>
+constexpr Bitboard EdgeKey(Bitboard computer, Bitboard human) {
+  const Bitboard c = computer & EdgeRegions[Edge], h = human & EdgeRegions[Edge];
+  if constexpr (Edge == 0) return c | h << 16;
+  if constexpr (Edge == 1) return c | h << 2;
+  if constexpr (Edge == 2) return c | h >> 16;
+  return c | h >> 2;
+}
 constexpr int EdgeMemoBits = 8;
 struct EdgeMemoEntry {
-  Bitboard computer;
-  Bitboard human;
+  Bitboard key;
   std::int32_t change;
 };
 extern std::array<std::array<EdgeMemoEntry, 1 << EdgeMemoBits>, 4> EdgeMemo;
@@ -189,12 +197,9 @@ inline std::int32_t EdgeChangeByTable(Bitboard computer, Bitboard human) {
 template <int Edge>
 inline std::int32_t EdgeChange(Bitboard computer, Bitboard human) {
   if (!EdgeRulesMayApply(computer, human, Edge)) return 0;
-  const Bitboard computerRegion = computer & EdgeRegions[Edge];
-  const Bitboard humanRegion = human & EdgeRegions[Edge];
-  EdgeMemoEntry& memo = EdgeMemo[Edge][((computerRegion * 0x9E3779B97F4A7C15ull) ^
-                                        (humanRegion * 0xC2B2AE3D27D4EB4Full)) >> (64 - EdgeMemoBits)];
-  if (memo.computer != computerRegion || memo.human != humanRegion)
-    memo = {computerRegion, humanRegion, EdgeChangeByTable<Edge>(computer, human)};
+  const Bitboard key = EdgeKey<Edge>(computer, human);
+  EdgeMemoEntry& memo = EdgeMemo[Edge][(key * 0x9E3779B97F4A7C15ull) >> (64 - EdgeMemoBits)];
+  if (memo.key != key) memo = {key, EdgeChangeByTable<Edge>(computer, human)};
   return memo.change;
 }
 

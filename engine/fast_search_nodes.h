@@ -3,6 +3,9 @@
 // each build keeps its own code.
 #pragma once
 
+#include <array>
+#include <bit>
+
 #include "engine/bitboard.h"
 #include "engine/board.h"
 #include "engine/fast_evaluate.h"
@@ -33,48 +36,113 @@ void ReadSquareOrder() {
 // in turn instead of listing its moves first: it needs no mobility.
 constexpr int FewEmpties = 7;
 
-template <bool ComputerMoves, bool Exhaustive>
-bool Interior(Bitboard mover, Bitboard other, Bitboard moves, bool cornersOnly, std::int32_t positional,
-              std::int32_t depth, int parent, int p);
-
-// Writes into one row of PrincipalVariation that take effect only if the
-// node that makes them returns true: at most three columns.
-class PendingLine {
+// A node's row of PrincipalVariation and its PlyScore entry. Below ply 1
+// nothing reads them but the node's children, which only write into the row
+// when they are leaves, and the parent, which takes them over when the node
+// returns true; so the node keeps its score and the columns it writes aside,
+// and puts them in place only when a child that is not a leaf needs them
+// there. A row put in place starts as a copy of the parent's row, as in
+// SearchNode. Row 0 and row 1 are always in place: the driver and the
+// analysis panel read them.
+class NodeRow {
  public:
-  void Set(int column, Square square) {
-    columns_[count_] = column;
-    squares_[count_] = square;
-    ++count_;
+  // The row of the root, which is where it is.
+  static NodeRow Root(int ply) { return NodeRow(ply, PlyScore[ply], true); }
+
+  // The row of a node at `ply` as it starts: its score is that of the
+  // nearest ancestor with the same side to move.
+  static NodeRow Start(int ply) {
+    NodeRow row(ply, PlyScore[ply - 2], false);
+    if (ply <= 1) row.PutInPlace();
+    return row;
   }
-  // What a child that returned true wrote into its copy of the row.
-  void Take(const PendingLine& child) {
-    for (int i = 0; i < child.count_; ++i) Set(child.columns_[i], child.squares_[i]);
+
+  std::int32_t score;
+
+  void Write(int column, Square square) {
+    if (inPlace_) {
+      PrincipalVariation[ply_][column] = square;
+    } else {
+      const int slot = column - ply_;
+      aside_[slot] = square;
+      written_ |= 1u << slot;
+    }
   }
-  void WriteInto(Line& row) const {
-    for (int i = 0; i < count_; ++i) row[columns_[i]] = squares_[i];
+
+  // Before a child that is not a leaf runs: it reads both from their places.
+  void PutInPlace() {
+    if (!inPlace_) {
+      PrincipalVariation[ply_] = PrincipalVariation[ply_ - 1];
+      for (unsigned rest = written_; rest; rest &= rest - 1) {
+        const int slot = std::countr_zero(rest);
+        PrincipalVariation[ply_][ply_ + slot] = aside_[slot];
+      }
+      inPlace_ = true;
+    }
+    PlyScore[ply_] = score;
+  }
+  // After such a child: it may have replaced the score.
+  void TakeScoreBack() { score = PlyScore[ply_]; }
+
+  // The node ends. The driver reads PlyScore[1] whatever the node returned.
+  void Finish() const {
+    if (ply_ <= 1) PlyScore[ply_] = score;
+  }
+
+  // The node returns true: its parent, whose row is in place, takes over
+  // the score and the row.
+  void CopyToParent() const {
+    PlyScore[ply_ - 1] = score;
+    Line& parentRow = PrincipalVariation[ply_ - 1];
+    if (inPlace_) {
+      parentRow = PrincipalVariation[ply_];
+    } else {
+      for (unsigned rest = written_; rest; rest &= rest - 1) {
+        const int slot = std::countr_zero(rest);
+        parentRow[ply_ + slot] = aside_[slot];
+      }
+    }
   }
 
  private:
-  std::array<int, 4> columns_{};
-  std::array<Square, 4> squares_{};
-  int count_ = 0;
+  NodeRow(int ply, std::int32_t startScore, bool inPlace) : score(startScore), ply_(ply), inPlace_(inPlace) {}
+
+  int ply_;
+  bool inPlace_;
+  unsigned written_ = 0;                // columns ply_ + slot written while aside
+  std::array<Square, 4> aside_{};       // a node and its children write at most four columns
 };
 
-// An exhaustive node with one empty square left, below ply 1: the node and
-// the node after its pass, worked out in place. Their rows of
-// PrincipalVariation and PlyScore entries are kept here instead: nothing
-// reads them but their parents, and the nodes of those plies that come later
-// fill them afresh. What the node would copy into row `parent` goes there.
+template <bool ComputerMoves, bool Exhaustive>
+bool Interior(Bitboard mover, Bitboard other, Bitboard moves, bool cornersOnly, std::int32_t positional,
+              std::int32_t depth, NodeRow& parentRow, int p);
+
+// Whether `value` is better than `than` for the node at a ply where the
+// computer moves (it keeps the highest score) or not (the lowest).
+inline bool Better(bool computerMoves, std::int32_t value, std::int32_t than) {
+  return computerMoves ? value > than : value < than;
+}
+
+// A leaf below the node whose row is `parentRow`, at ply p, scored `value`.
 template <bool ComputerMoves>
-inline bool LastEmptySquare(Bitboard mover, Bitboard other, int parent, int p) {
-  // The node at ply p keeps the highest score when the computer moves there.
-  auto better = [](bool highest, std::int32_t value, std::int32_t than) {
-    return highest ? value > than : value < than;
-  };
+inline bool Leaf(std::int32_t value, NodeRow& parentRow, int p) {
+  LeafCount += 1;
+  if (!Better(!ComputerMoves, value, parentRow.score)) return false;
+  parentRow.score = value;
+  parentRow.Write(p, NoMove);  // the parent's line ends here
+  return true;
+}
+
+// An exhaustive node with one empty square left, below ply 1: the node and
+// the node after its pass, worked out in place, without rows of their own.
+template <bool ComputerMoves>
+inline bool LastEmptySquare(Bitboard mover, Bitboard other, NodeRow& parentRow, int p) {
   const int bit = LowestBit(~(mover | other));
   const Bitboard placed = Bitboard{1} << bit;
   std::int32_t score = PlyScore[p - 2];
-  PendingLine line;
+  // The columns this node writes, p to p + 2, or NoWrite.
+  constexpr Square NoWrite = -2;
+  std::array<Square, 3> line = {NoWrite, NoWrite, NoWrite};
   bool result = true;
 
   if (const Bitboard flips = Flips(bit, mover, other)) {
@@ -83,11 +151,11 @@ inline bool LastEmptySquare(Bitboard mover, Bitboard other, int parent, int p) {
     const Bitboard moverAfter = mover | flips | placed;
     const std::int32_t value = ComputerMoves ? FinalScoreOf(moverAfter, other & ~flips)
                                              : FinalScoreOf(other & ~flips, moverAfter);
-    if (better(ComputerMoves, value, score)) {
+    if (Better(ComputerMoves, value, score)) {
       score = value;
-      line.Set(p + 1, NoMove);
-      if (better(!ComputerMoves, score, PlyScore[parent])) {
-        line.Set(p, SquareOfBit(bit));
+      line[1] = NoMove;
+      if (Better(!ComputerMoves, score, parentRow.score)) {
+        line[0] = SquareOfBit(bit);
       } else {
         result = false;
       }
@@ -95,40 +163,32 @@ inline bool LastEmptySquare(Bitboard mover, Bitboard other, int parent, int p) {
   } else if (++PassRun == 2) {
     LeafCount += 1;
     score = ComputerMoves ? FinalScoreOf(mover, other) : FinalScoreOf(other, mover);
-    line.Set(p, Pass);
-    line.Set(p + 1, NoMove);
+    line[0] = Pass;
+    line[1] = NoMove;
   } else {
-    // The other side at ply p + 1 in the same position.
-    std::int32_t childScore = PlyScore[p - 1];
-    PendingLine childLine;
-    bool childResult = true;
+    // The other side at ply p + 1 in the same position, whose score starts
+    // from the parent's.
     if (const Bitboard flips = Flips(bit, other, mover)) {
       PassRun = 0;
       LeafCount += 1;
       const Bitboard otherAfter = other | flips | placed;
       const std::int32_t value = ComputerMoves ? FinalScoreOf(mover & ~flips, otherAfter)
                                                : FinalScoreOf(otherAfter, mover & ~flips);
-      if (better(!ComputerMoves, value, childScore)) {
-        childScore = value;
-        childLine.Set(p + 2, NoMove);
-        if (better(ComputerMoves, childScore, score)) {
-          childLine.Set(p + 1, SquareOfBit(bit));
-        } else {
-          childResult = false;
-        }
+      if (!Better(!ComputerMoves, value, parentRow.score)) {
+        // The child keeps the score it started from and hands it up, which
+        // is no better for the parent.
+        result = false;
+      } else if (Better(ComputerMoves, value, score)) {
+        score = value;
+        line = {Pass, SquareOfBit(bit), NoMove};
       }
+      // Otherwise the child returns false: the node hands up its own start.
     } else {
       PassRun += 1;
       LeafCount += 1;
-      childScore = ComputerMoves ? FinalScoreOf(mover, other) : FinalScoreOf(other, mover);
-      childLine.Set(p + 1, Pass);
-      childLine.Set(p + 2, NoMove);
-    }
-    if (childResult) {
-      score = childScore;
-      line.Take(childLine);
-      if (better(!ComputerMoves, score, PlyScore[parent])) {
-        line.Set(p, Pass);
+      score = ComputerMoves ? FinalScoreOf(mover, other) : FinalScoreOf(other, mover);
+      if (Better(!ComputerMoves, score, parentRow.score)) {
+        line = {Pass, Pass, NoMove};
       } else {
         result = false;
       }
@@ -136,41 +196,34 @@ inline bool LastEmptySquare(Bitboard mover, Bitboard other, int parent, int p) {
   }
 
   if (result) {
-    PlyScore[parent] = score;
-    line.WriteInto(PrincipalVariation[parent]);
+    parentRow.score = score;
+    for (int k = 0; k < 3; ++k)
+      if (line[k] != NoWrite) parentRow.Write(p + k, line[k]);
   }
   return result;
 }
 
 // The node of SearchNode with ComputerMoves telling the side to move (the
 // computer moves at the even plies) and Exhaustive whether DepthLimit is
-// ExhaustiveDepth. `positional` is TablePositional of the position, kept up
-// to date move by move. Leaves are scored right here, in the caller's loop;
-// other nodes go on in Interior.
+// ExhaustiveDepth, at ply p below the node whose row is `parentRow`.
+// `positional` is TablePositional of the position, kept up to date move by
+// move. Leaves are scored right here, in the caller's loop; other nodes go on
+// in Interior, with the parent's row put in place first.
 template <bool ComputerMoves, bool Exhaustive>
 [[gnu::always_inline]] inline bool Visit(Bitboard mover, Bitboard other, std::int32_t lastMoverMobility,
-                                         std::int32_t positional, std::int32_t depth, int parent) {
-  const int p = parent + 1;
-  bool result;
-  const Bitboard computer = ComputerMoves ? mover : other;
-  const Bitboard human = ComputerMoves ? other : mover;
-
+                                         std::int32_t positional, std::int32_t depth, NodeRow& parentRow,
+                                         int p) {
   const Bitboard empty = ~(mover | other);
   if constexpr (Exhaustive) {
     // No line reaches the horizon: a node is a leaf only on a full board.
-    if (empty == 0) {
-      LeafCount += 1;
-      const std::int32_t value = FinalScoreOf(computer, human);
-      result = ComputerMoves ? value < PlyScore[parent] : value > PlyScore[parent];
-      if (result) {
-        PlyScore[parent] = value;
-        PrincipalVariation[parent][p] = NoMove;
-      }
-    } else if (p >= 2 && (empty & (empty - 1)) == 0) {
-      result = LastEmptySquare<ComputerMoves>(mover, other, parent, p);
-    } else {
-      result = Interior<ComputerMoves, true>(mover, other, 0, false, positional, depth, parent, p);
-    }
+    if (empty == 0)
+      return Leaf<ComputerMoves>(ComputerMoves ? FinalScoreOf(mover, other) : FinalScoreOf(other, mover),
+                                 parentRow, p);
+    if (p >= 2 && (empty & (empty - 1)) == 0) return LastEmptySquare<ComputerMoves>(mover, other, parentRow, p);
+    parentRow.PutInPlace();
+    const bool result = Interior<ComputerMoves, true>(mover, other, 0, false, positional, depth, parentRow, p);
+    parentRow.TakeScoreBack();
+    return result;
   } else {
     Bitboard moves = 0;
     int width = 0;
@@ -184,34 +237,25 @@ template <bool ComputerMoves, bool Exhaustive>
         width = 4;
       }
     }
-    if (width == 0) {
-      LeafCount += 1;
-      const std::int32_t value = ScoreLeaf(computer, human, ComputerMoves, CountBits(moves),
-                                                 lastMoverMobility, positional);
-      // An even parent keeps the highest score, an odd one the lowest.
-      result = ComputerMoves ? value < PlyScore[parent] : value > PlyScore[parent];
-      if (result) {
-        PlyScore[parent] = value;
-        PrincipalVariation[parent][p] = NoMove;
-      }
-    } else {
-      result = Interior<ComputerMoves, false>(mover, other, moves, width == 4, positional, depth, parent, p);
-    }
+    if (width == 0)
+      return Leaf<ComputerMoves>(ScoreLeaf(ComputerMoves ? mover : other, ComputerMoves ? other : mover,
+                                           ComputerMoves, CountBits(moves), lastMoverMobility, positional),
+                                 parentRow, p);
+    parentRow.PutInPlace();
+    const bool result =
+        Interior<ComputerMoves, false>(mover, other, moves, width == 4, positional, depth, parentRow, p);
+    parentRow.TakeScoreBack();
+    return result;
   }
-  return result;
 }
 
 // The rest of a node that is not a leaf. An exhaustive node gets no moves
 // and finds them itself.
 template <bool ComputerMoves, bool Exhaustive>
 [[gnu::noinline]] bool Interior(Bitboard mover, Bitboard other, Bitboard moves, bool cornersOnly,
-                                std::int32_t positional, std::int32_t depth, int parent, int p) {
-  auto betterForParent = [parent](std::int32_t value) {
-    return ComputerMoves ? value < PlyScore[parent] : value > PlyScore[parent];
-  };
+                                std::int32_t positional, std::int32_t depth, NodeRow& parentRow, int p) {
+  NodeRow row = NodeRow::Start(p);
   bool result = true;
-  PlyScore[p] = PlyScore[p - 2];
-  PrincipalVariation[p] = PrincipalVariation[p - 1];
 
   // The squares to try, in SquareOrder order: the legal moves, or with few
   // empty squares in an exhaustive search every empty square, skipped when
@@ -240,36 +284,35 @@ template <bool ComputerMoves, bool Exhaustive>
     const Bitboard placed = Bitboard{1} << bit;
     const std::int32_t gain = Exhaustive ? 0 : BitWeights[bit] + 2 * WeightSum(flips);
     if (Visit<!ComputerMoves, Exhaustive>(other & ~flips, mover | flips | placed, mobility,
-                                          ComputerMoves ? positional + gain : positional - gain, depth + 1, p)) {
-      if (betterForParent(PlyScore[p])) {
-        PrincipalVariation[p][p] = SquareOfBit(bit);
+                                          ComputerMoves ? positional + gain : positional - gain, depth + 1,
+                                          row, p + 1)) {
+      if (Better(!ComputerMoves, row.score, parentRow.score)) {
+        row.Write(p, SquareOfBit(bit));
       } else {
-        result = false;
+        result = false;  // already no better for the parent: cut off
       }
     }
   }
 
   if (!moved) {
-    // A pass uses no depth.
+    // A pass is a node of its own but uses no depth.
     PassRun += 1;
     if (PassRun == 2) {
       LeafCount += 1;
-      PlyScore[p] = FinalScoreOf(ComputerMoves ? mover : other, ComputerMoves ? other : mover);
-      PrincipalVariation[p][p] = Pass;
-      PrincipalVariation[p][p + 1] = NoMove;
-    } else if (Visit<!ComputerMoves, Exhaustive>(other, mover, 0, positional, depth, p)) {
-      if (betterForParent(PlyScore[p])) {
-        PrincipalVariation[p][p] = Pass;
+      row.score = ComputerMoves ? FinalScoreOf(mover, other) : FinalScoreOf(other, mover);
+      row.Write(p, Pass);
+      row.Write(p + 1, NoMove);
+    } else if (Visit<!ComputerMoves, Exhaustive>(other, mover, 0, positional, depth, row, p + 1)) {
+      if (Better(!ComputerMoves, row.score, parentRow.score)) {
+        row.Write(p, Pass);
       } else {
         result = false;
       }
     }
   }
 
-  if (result) {
-    PlyScore[parent] = PlyScore[p];
-    PrincipalVariation[parent] = PrincipalVariation[p];
-  }
+  row.Finish();
+  if (result) row.CopyToParent();
   return result;
 }
 
@@ -310,15 +353,18 @@ inline bool SearchBelowRootMove(SearchContext& context, std::int32_t colour) {
   const bool computerMoves = colour == ComputerColour;
   const std::int32_t positional =
       computerMoves ? TablePositional(mover, other) : TablePositional(other, mover);
-  bool result;
   const std::int32_t depth = context.Depth + 1;
+  const int p = context.Ply + 1;
+  NodeRow root = NodeRow::Root(context.Ply);
+  bool result;
   if (DepthLimit >= ExhaustiveDepth) {
-    result = computerMoves ? Visit<true, true>(mover, other, lastMoverMobility, positional, depth, context.Ply)
-                           : Visit<false, true>(mover, other, lastMoverMobility, positional, depth, context.Ply);
+    result = computerMoves ? Visit<true, true>(mover, other, lastMoverMobility, positional, depth, root, p)
+                           : Visit<false, true>(mover, other, lastMoverMobility, positional, depth, root, p);
   } else {
-    result = computerMoves ? Visit<true, false>(mover, other, lastMoverMobility, positional, depth, context.Ply)
-                           : Visit<false, false>(mover, other, lastMoverMobility, positional, depth, context.Ply);
+    result = computerMoves ? Visit<true, false>(mover, other, lastMoverMobility, positional, depth, root, p)
+                           : Visit<false, false>(mover, other, lastMoverMobility, positional, depth, root, p);
   }
+  PlyScore[context.Ply] = root.score;
   context.PassRun = PassRun;
   return result;
 }
