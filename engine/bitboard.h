@@ -117,12 +117,12 @@ constexpr Bitboard Neighbours(Bitboard discs) {
   return (row | (row << 8) | (row >> 8)) & ~discs;
 }
 
-// Every empty square where `player` may move.
-inline Bitboard LegalMoves(Bitboard player, Bitboard opponent) {
-  const Bitboard inner = opponent & NotEdgeColumns;  // a run across a side edge would wrap
 #if defined(__AVX2__)
-  // The same runs, four directions to a register: right, down, down-left
-  // and down-right shifting left, their opposites shifting right.
+// The squares past the runs, four directions to a register: right, down,
+// down-left and down-right shifting left, their opposites shifting right;
+// still to be or-ed together and kept where empty.
+inline __m256i RunEndLanes(Bitboard player, Bitboard opponent) {
+  const Bitboard inner = opponent & NotEdgeColumns;  // a run across a side edge would wrap
   const __m256i shifts = _mm256_set_epi64x(9, 7, 8, 1);
   const __m256i doubled = _mm256_set_epi64x(18, 14, 16, 2);
   const __m256i p = _mm256_set1_epi64x(static_cast<long long>(player));
@@ -138,8 +138,16 @@ inline Bitboard LegalMoves(Bitboard player, Bitboard opponent) {
   down = _mm256_or_si256(down, _mm256_and_si256(downPairs, _mm256_srlv_epi64(down, doubled)));
   up = _mm256_or_si256(up, _mm256_and_si256(upPairs, _mm256_sllv_epi64(up, doubled)));
   down = _mm256_or_si256(down, _mm256_and_si256(downPairs, _mm256_srlv_epi64(down, doubled)));
-  const Bitboard moves = FoldLanes(_mm256_or_si256(_mm256_sllv_epi64(up, shifts), _mm256_srlv_epi64(down, shifts)));
+  return _mm256_or_si256(_mm256_sllv_epi64(up, shifts), _mm256_srlv_epi64(down, shifts));
+}
+#endif
+
+// Every empty square where `player` may move.
+inline Bitboard LegalMoves(Bitboard player, Bitboard opponent) {
+#if defined(__AVX2__)
+  const Bitboard moves = FoldLanes(RunEndLanes(player, opponent));
 #else
+  const Bitboard inner = opponent & NotEdgeColumns;  // a run across a side edge would wrap
   const Bitboard moves = RunEnds<1>(player, inner) | RunEnds<-1>(player, inner) |
                          RunEnds<8>(player, opponent) | RunEnds<-8>(player, opponent) |
                          RunEnds<7>(player, inner) | RunEnds<-7>(player, inner) |
@@ -199,9 +207,12 @@ inline Bitboard Flips(int bit, Bitboard player, Bitboard opponent) {
 // empty corner only.
 inline bool HasCornerMove(Bitboard player, Bitboard opponent) {
   // A move on a corner turns over one of its neighbours.
-  if ((~(player | opponent) & CornerBits & Neighbours(opponent)) == 0) return false;
+  const Bitboard candidates = ~(player | opponent) & CornerBits & Neighbours(opponent);
+  if (candidates == 0) return false;
 #if defined(__AVX2__)
-  return (LegalMoves(player, opponent) & CornerBits) != 0;
+  // Whether any direction's lane reaches one of them.
+  return !_mm256_testz_si256(RunEndLanes(player, opponent),
+                             _mm256_set1_epi64x(static_cast<long long>(candidates)));
 #else
   struct CornerLines {
     int bit;

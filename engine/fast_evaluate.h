@@ -231,7 +231,7 @@ inline Bitboard FrontierSquares(Bitboard empty) {
   return InnerBits & ~eights & (fours ^ (twos & ones));
 }
 
-inline std::int32_t ScoreLeaf(Bitboard computer, Bitboard human, bool computerToMove,
+[[gnu::always_inline]] inline std::int32_t ScoreLeaf(Bitboard computer, Bitboard human, bool computerToMove,
                               std::int32_t leafMobility, std::int32_t lastMoverMobility,
                               std::int32_t tablePositional) {
   std::int32_t positional = tablePositional;
