@@ -118,7 +118,7 @@ constexpr Bitboard EdgeKey(Bitboard computer, Bitboard human) {
   if constexpr (Edge == 2) return c | h >> 16;
   return c | h >> 2;
 }
-constexpr int EdgeMemoBits = 8;
+constexpr int EdgeMemoBits = 12;
 struct EdgeMemoEntry {
   Bitboard key;
   std::int32_t change;

@@ -36,24 +36,23 @@ void ReadSquareOrder() {
 // in turn instead of listing its moves first: it needs no mobility.
 constexpr int FewEmpties = 7;
 
-// A node's row of PrincipalVariation and its PlyScore entry. Below ply 1
-// nothing reads them but the node's children, which only write into the row
-// when they are leaves, and the parent, which takes them over when the node
-// returns true; so the node keeps its score and the columns it writes aside,
-// and puts them in place only when a child that is not a leaf needs them
-// there. A row put in place starts as a copy of the parent's row, as in
-// SearchNode. Row 0 and row 1 are always in place: the driver and the
-// analysis panel read them.
+// A node's row of PrincipalVariation and its PlyScore entry. Nothing reads
+// them below ply 1 but the node's children, which start from the node's row
+// and score, and its parent, which takes them over when the node returns
+// true; so below ply 1 a node keeps its score here and, of its row, only the
+// columns written since it started: the rest is its parent's row, unchanged
+// while the node runs. Rows 0 and 1 and their scores are in place: the
+// driver and the analysis panel read them.
 class NodeRow {
  public:
   // The row of the root, which is where it is.
   static NodeRow Root(int ply) { return NodeRow(ply, PlyScore[ply], true); }
 
-  // The row of a node at `ply` as it starts: its score is that of the
-  // nearest ancestor with the same side to move.
-  static NodeRow Start(int ply) {
-    NodeRow row(ply, PlyScore[ply - 2], false);
-    if (ply <= 1) row.PutInPlace();
+  // The row of a node at `ply` as it starts, with the score of the nearest
+  // ancestor with the same side to move; at ply 1 a copy of row 0.
+  static NodeRow Start(int ply, std::int32_t startScore) {
+    NodeRow row(ply, startScore, ply <= 1);
+    if (row.inPlace_) PrincipalVariation[ply] = PrincipalVariation[ply - 1];
     return row;
   }
 
@@ -63,43 +62,25 @@ class NodeRow {
     if (inPlace_) {
       PrincipalVariation[ply_][column] = square;
     } else {
-      const int slot = column - ply_;
-      aside_[slot] = square;
-      written_ |= 1u << slot;
+      written_[column] = square;
+      writtenColumns_ |= std::uint64_t{1} << column;
     }
   }
-
-  // Before a child that is not a leaf runs: it reads both from their places.
-  void PutInPlace() {
-    if (!inPlace_) {
-      PrincipalVariation[ply_] = PrincipalVariation[ply_ - 1];
-      for (unsigned rest = written_; rest; rest &= rest - 1) {
-        const int slot = std::countr_zero(rest);
-        PrincipalVariation[ply_][ply_ + slot] = aside_[slot];
-      }
-      inPlace_ = true;
-    }
-    PlyScore[ply_] = score;
-  }
-  // After such a child: it may have replaced the score.
-  void TakeScoreBack() { score = PlyScore[ply_]; }
 
   // The node ends. The driver reads PlyScore[1] whatever the node returned.
   void Finish() const {
-    if (ply_ <= 1) PlyScore[ply_] = score;
+    if (inPlace_) PlyScore[ply_] = score;
   }
 
-  // The node returns true: its parent, whose row is in place, takes over
-  // the score and the row.
-  void CopyToParent() const {
-    PlyScore[ply_ - 1] = score;
-    Line& parentRow = PrincipalVariation[ply_ - 1];
+  // The node returns true: its parent takes over the score and the row.
+  void CopyToParent(NodeRow& parent) const {
+    parent.score = score;
     if (inPlace_) {
-      parentRow = PrincipalVariation[ply_];
+      PrincipalVariation[ply_ - 1] = PrincipalVariation[ply_];
     } else {
-      for (unsigned rest = written_; rest; rest &= rest - 1) {
-        const int slot = std::countr_zero(rest);
-        parentRow[ply_ + slot] = aside_[slot];
+      for (std::uint64_t rest = writtenColumns_; rest; rest &= rest - 1) {
+        const int column = std::countr_zero(rest);
+        parent.Write(column, written_[column]);
       }
     }
   }
@@ -109,13 +90,13 @@ class NodeRow {
 
   int ply_;
   bool inPlace_;
-  unsigned written_ = 0;                // columns ply_ + slot written while aside
-  std::array<Square, 4> aside_{};       // a node and its children write at most four columns
+  std::uint64_t writtenColumns_ = 0;
+  std::array<Square, LineLength> written_;  // where writtenColumns_ has the column
 };
 
 template <bool ComputerMoves, bool Exhaustive>
 bool Interior(Bitboard mover, Bitboard other, Bitboard moves, bool cornersOnly, std::int32_t positional,
-              std::int32_t depth, NodeRow& parentRow, int p);
+              std::int32_t depth, NodeRow& parentRow, std::int32_t startScore, int p);
 
 // Whether `value` is better than `than` for the node at a ply where the
 // computer moves (it keeps the highest score) or not (the lowest).
@@ -136,10 +117,10 @@ inline bool Leaf(std::int32_t value, NodeRow& parentRow, int p) {
 // An exhaustive node with one empty square left, below ply 1: the node and
 // the node after its pass, worked out in place, without rows of their own.
 template <bool ComputerMoves>
-inline bool LastEmptySquare(Bitboard mover, Bitboard other, NodeRow& parentRow, int p) {
+inline bool LastEmptySquare(Bitboard mover, Bitboard other, NodeRow& parentRow, std::int32_t startScore, int p) {
   const int bit = LowestBit(~(mover | other));
   const Bitboard placed = Bitboard{1} << bit;
-  std::int32_t score = PlyScore[p - 2];
+  std::int32_t score = startScore;
   // The columns this node writes, p to p + 2, or NoWrite.
   constexpr Square NoWrite = -2;
   std::array<Square, 3> line = {NoWrite, NoWrite, NoWrite};
@@ -205,25 +186,24 @@ inline bool LastEmptySquare(Bitboard mover, Bitboard other, NodeRow& parentRow, 
 
 // The node of SearchNode with ComputerMoves telling the side to move (the
 // computer moves at the even plies) and Exhaustive whether DepthLimit is
-// ExhaustiveDepth, at ply p below the node whose row is `parentRow`.
+// ExhaustiveDepth, at ply p below the node whose row is `parentRow`, starting
+// from the score of the parent's parent, `startScore`.
 // `positional` is TablePositional of the position, kept up to date move by
 // move. Leaves are scored right here, in the caller's loop; other nodes go on
 // in Interior, with the parent's row put in place first.
 template <bool ComputerMoves, bool Exhaustive>
 [[gnu::always_inline]] inline bool Visit(Bitboard mover, Bitboard other, std::int32_t lastMoverMobility,
                                          std::int32_t positional, std::int32_t depth, NodeRow& parentRow,
-                                         int p) {
+                                         std::int32_t startScore, int p) {
   const Bitboard empty = ~(mover | other);
   if constexpr (Exhaustive) {
     // No line reaches the horizon: a node is a leaf only on a full board.
     if (empty == 0)
       return Leaf<ComputerMoves>(ComputerMoves ? FinalScoreOf(mover, other) : FinalScoreOf(other, mover),
                                  parentRow, p);
-    if (p >= 2 && (empty & (empty - 1)) == 0) return LastEmptySquare<ComputerMoves>(mover, other, parentRow, p);
-    parentRow.PutInPlace();
-    const bool result = Interior<ComputerMoves, true>(mover, other, 0, false, positional, depth, parentRow, p);
-    parentRow.TakeScoreBack();
-    return result;
+    if (p >= 2 && (empty & (empty - 1)) == 0)
+      return LastEmptySquare<ComputerMoves>(mover, other, parentRow, startScore, p);
+    return Interior<ComputerMoves, true>(mover, other, 0, false, positional, depth, parentRow, startScore, p);
   } else {
     Bitboard moves = 0;
     int width = 0;
@@ -241,11 +221,8 @@ template <bool ComputerMoves, bool Exhaustive>
       return Leaf<ComputerMoves>(ScoreLeaf(ComputerMoves ? mover : other, ComputerMoves ? other : mover,
                                            ComputerMoves, CountBits(moves), lastMoverMobility, positional),
                                  parentRow, p);
-    parentRow.PutInPlace();
-    const bool result =
-        Interior<ComputerMoves, false>(mover, other, moves, width == 4, positional, depth, parentRow, p);
-    parentRow.TakeScoreBack();
-    return result;
+    return Interior<ComputerMoves, false>(mover, other, moves, width == 4, positional, depth, parentRow,
+                                          startScore, p);
   }
 }
 
@@ -253,8 +230,9 @@ template <bool ComputerMoves, bool Exhaustive>
 // and finds them itself.
 template <bool ComputerMoves, bool Exhaustive>
 [[gnu::noinline]] bool Interior(Bitboard mover, Bitboard other, Bitboard moves, bool cornersOnly,
-                                std::int32_t positional, std::int32_t depth, NodeRow& parentRow, int p) {
-  NodeRow row = NodeRow::Start(p);
+                                std::int32_t positional, std::int32_t depth, NodeRow& parentRow,
+                                std::int32_t startScore, int p) {
+  NodeRow row = NodeRow::Start(p, startScore);
   bool result = true;
 
   // The squares to try, in SquareOrder order: the legal moves, or with few
@@ -285,7 +263,7 @@ template <bool ComputerMoves, bool Exhaustive>
     const std::int32_t gain = Exhaustive ? 0 : BitWeights[bit] + 2 * WeightSum(flips);
     if (Visit<!ComputerMoves, Exhaustive>(other & ~flips, mover | flips | placed, mobility,
                                           ComputerMoves ? positional + gain : positional - gain, depth + 1,
-                                          row, p + 1)) {
+                                          row, parentRow.score, p + 1)) {
       if (Better(!ComputerMoves, row.score, parentRow.score)) {
         row.Write(p, SquareOfBit(bit));
       } else {
@@ -302,7 +280,7 @@ template <bool ComputerMoves, bool Exhaustive>
       row.score = ComputerMoves ? FinalScoreOf(mover, other) : FinalScoreOf(other, mover);
       row.Write(p, Pass);
       row.Write(p + 1, NoMove);
-    } else if (Visit<!ComputerMoves, Exhaustive>(other, mover, 0, positional, depth, row, p + 1)) {
+    } else if (Visit<!ComputerMoves, Exhaustive>(other, mover, 0, positional, depth, row, parentRow.score, p + 1)) {
       if (Better(!ComputerMoves, row.score, parentRow.score)) {
         row.Write(p, Pass);
       } else {
@@ -312,7 +290,7 @@ template <bool ComputerMoves, bool Exhaustive>
   }
 
   row.Finish();
-  if (result) row.CopyToParent();
+  if (result) row.CopyToParent(parentRow);
   return result;
 }
 
@@ -356,13 +334,14 @@ inline bool SearchBelowRootMove(SearchContext& context, std::int32_t colour) {
   const std::int32_t depth = context.Depth + 1;
   const int p = context.Ply + 1;
   NodeRow root = NodeRow::Root(context.Ply);
+  const std::int32_t start = PlyScore[context.Ply - 1];
   bool result;
   if (DepthLimit >= ExhaustiveDepth) {
-    result = computerMoves ? Visit<true, true>(mover, other, lastMoverMobility, positional, depth, root, p)
-                           : Visit<false, true>(mover, other, lastMoverMobility, positional, depth, root, p);
+    result = computerMoves ? Visit<true, true>(mover, other, lastMoverMobility, positional, depth, root, start, p)
+                           : Visit<false, true>(mover, other, lastMoverMobility, positional, depth, root, start, p);
   } else {
-    result = computerMoves ? Visit<true, false>(mover, other, lastMoverMobility, positional, depth, root, p)
-                           : Visit<false, false>(mover, other, lastMoverMobility, positional, depth, root, p);
+    result = computerMoves ? Visit<true, false>(mover, other, lastMoverMobility, positional, depth, root, start, p)
+                           : Visit<false, false>(mover, other, lastMoverMobility, positional, depth, root, start, p);
   }
   PlyScore[context.Ply] = root.score;
   context.PassRun = PassRun;
