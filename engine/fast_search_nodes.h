@@ -5,6 +5,7 @@
 
 #include <array>
 #include <bit>
+#include <utility>
 
 #include "engine/bitboard.h"
 #include "engine/board.h"
@@ -184,6 +185,55 @@ inline bool LastEmptySquare(Bitboard mover, Bitboard other, NodeRow& parentRow, 
   return result;
 }
 
+// An exhaustive node with two empty squares left, below ply 1: Interior
+// without its general machinery; its moves lead to LastEmptySquare.
+template <bool ComputerMoves>
+inline bool TwoEmptySquares(Bitboard mover, Bitboard other, std::int32_t depth, NodeRow& parentRow,
+                            std::int32_t startScore, int p) {
+  NodeRow row = NodeRow::Start(p, startScore);
+  bool result = true;
+  const Bitboard empty = ~(mover | other);
+  int first = LowestBit(empty), second = LowestBit(empty & (empty - 1));
+  if (RankOfBit[second] < RankOfBit[first]) std::swap(first, second);
+
+  bool moved = false;
+  for (const int bit : {first, second}) {
+    const Bitboard flips = Flips(bit, mover, other);
+    if (flips == 0) continue;
+    moved = true;
+    PassRun = 0;
+    if (LastEmptySquare<!ComputerMoves>(other & ~flips, mover | flips | (Bitboard{1} << bit), row,
+                                        parentRow.score, p + 1)) {
+      if (Better(!ComputerMoves, row.score, parentRow.score)) {
+        row.Write(p, SquareOfBit(bit));
+      } else {
+        result = false;
+        break;
+      }
+    }
+  }
+
+  if (!moved) {
+    PassRun += 1;
+    if (PassRun == 2) {
+      LeafCount += 1;
+      row.score = ComputerMoves ? FinalScoreOf(mover, other) : FinalScoreOf(other, mover);
+      row.Write(p, Pass);
+      row.Write(p + 1, NoMove);
+    } else if (Interior<!ComputerMoves, true>(other, mover, 0, false, 0, depth, row, parentRow.score, p + 1)) {
+      if (Better(!ComputerMoves, row.score, parentRow.score)) {
+        row.Write(p, Pass);
+      } else {
+        result = false;
+      }
+    }
+  }
+
+  row.Finish();
+  if (result) row.CopyToParent(parentRow);
+  return result;
+}
+
 // The node of SearchNode with ComputerMoves telling the side to move (the
 // computer moves at the even plies) and Exhaustive whether DepthLimit is
 // ExhaustiveDepth, at ply p below the node whose row is `parentRow`, starting
@@ -201,8 +251,12 @@ template <bool ComputerMoves, bool Exhaustive>
     if (empty == 0)
       return Leaf<ComputerMoves>(ComputerMoves ? FinalScoreOf(mover, other) : FinalScoreOf(other, mover),
                                  parentRow, p);
-    if (p >= 2 && (empty & (empty - 1)) == 0)
-      return LastEmptySquare<ComputerMoves>(mover, other, parentRow, startScore, p);
+    if (p >= 2) {
+      const Bitboard second = empty & (empty - 1);
+      if (second == 0) return LastEmptySquare<ComputerMoves>(mover, other, parentRow, startScore, p);
+      if ((second & (second - 1)) == 0)
+        return TwoEmptySquares<ComputerMoves>(mover, other, depth, parentRow, startScore, p);
+    }
     return Interior<ComputerMoves, true>(mover, other, 0, false, positional, depth, parentRow, startScore, p);
   } else {
     Bitboard moves = 0;
