@@ -10,6 +10,9 @@ namespace {
 
 bool ComputerToMove() { return GameMode == AgainstComputer && SideToMove != HumanColour; }
 
+// A full record takes no more moves, so the press would not play there.
+bool IsPlayable(Square square) { return square != 0 && !IsRecordFull() && IsLegalMove(square, SideToMove); }
+
 }  // namespace
 
 Square SquareAtPoint(int x, int y, int width, int height) {
@@ -32,7 +35,7 @@ void PressBoard(PointerButton button, int x, int y, int width, int height) {
   }
   if (ComputerToMove()) return;
   Square square = SquareAtPoint(x, y, width, height);
-  if (square == 0 || !IsLegalMove(square, SideToMove)) return;
+  if (!IsPlayable(square)) return;
   HumanMove(square);
 }
 
@@ -56,7 +59,7 @@ void TrackBoardPointer(int x, int y, int width, int height) {
     shape = Pointer::UpArrow;
   } else if (!ComputerToMove()) {
     Square square = SquareAtPoint(x, y, width, height);
-    if (square != 0 && IsLegalMove(square, SideToMove)) shape = Pointer::Cross;
+    if (IsPlayable(square)) shape = Pointer::Cross;
   }
   View().SetBoardPointer(shape);
   View().SetScreenPointer(Pointer::Default);

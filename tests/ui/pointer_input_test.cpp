@@ -75,6 +75,12 @@ TEST_F(PointerInputTest, CrossOverThePlayableSquaresOnly) {
   EXPECT_EQ(BoardPointer(), Qt::ArrowCursor);
   SideToMove = Black;
 
+  // A full record takes no more moves: no cross where a press would not play.
+  MoveCount = RecordsInSaveFile;
+  MovePointer(window->vircase, SquareCentre(3, 4));
+  EXPECT_EQ(BoardPointer(), Qt::ArrowCursor);
+  MoveCount = 0;
+
   Choose(window->Modeedition1);
   MovePointer(window->vircase, SquareCentre(3, 4));
   EXPECT_EQ(BoardPointer(), Qt::UpArrowCursor);
