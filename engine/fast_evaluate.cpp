@@ -9,10 +9,8 @@
 namespace virelle {
 
 std::array<std::int32_t, 64> BitWeights{};
-std::int32_t WeightOffset = 0;
-std::array<Bitboard, WeightPlaneCount> WeightPlanes{};
-bool WeightPlanesFit = false;
 std::array<std::array<std::int16_t, 256>, 8> RowWeightSums{};
+std::array<std::array<std::int16_t, 256>, 2> CentreWeightSums{};
 std::array<EdgeEntry, EdgeConfigurations> EdgeTable{};
 std::array<std::array<std::int16_t, RingConfigurations>, RingRules> RingTable{};
 std::array<std::array<EdgeMemoEntry, 1 << EdgeMemoBits>, 4> EdgeMemo{};
@@ -225,21 +223,18 @@ void PrepareFastEvaluation() {
   for (int bit = 0; bit < 64; ++bit) weights[bit] = SquareWeights[SquareOfBit(bit)];
   if (EdgeTablesBuilt && weights == BitWeights) return;
   BitWeights = weights;
-  WeightOffset = -std::min(0, *std::min_element(weights.begin(), weights.end()));
-  WeightPlanes.fill(0);
-  WeightPlanesFit = true;
-  for (int bit = 0; bit < 64; ++bit) {
-    const std::int32_t raised = weights[bit] + WeightOffset;
-    WeightPlanesFit = WeightPlanesFit && raised < (1 << WeightPlaneCount);
-    for (int k = 0; k < WeightPlaneCount; ++k)
-      if ((raised >> k) & 1) WeightPlanes[k] |= Bitboard{1} << bit;
-  }
   for (int row = 0; row < 8; ++row) {
     for (int pattern = 0; pattern < 256; ++pattern) {
       int sum = 0;
       for (int column = 0; column < 8; ++column)
         if ((pattern >> column) & 1) sum += BitWeights[8 * row + column];
       RowWeightSums[row][pattern] = static_cast<std::int16_t>(sum);
+    }
+  }
+  for (int half = 0; half < 2; ++half) {
+    for (int pattern = 0; pattern < 256; ++pattern) {
+      const Bitboard rows = (Bitboard(pattern & 0x0F) << 2 | Bitboard(pattern & 0xF0) << 6) << (16 * (half + 1));
+      CentreWeightSums[half][pattern] = static_cast<std::int16_t>(WeightSum(rows));
     }
   }
   BuildEdgeTables();
@@ -279,17 +274,12 @@ std::int32_t RingChangeWithRuns(const EdgeEntry& entry, std::uint32_t computerLi
          (3 - RingBaseWeight) * (BitsIn6[three & computerRing] - BitsIn6[three & humanRing]);
 }
 
-std::int32_t TablePositional(Bitboard computer, Bitboard human) {
-  return WeightSum(computer) - WeightSum(human);
-}
-
 std::int32_t FastEvaluate(Bitboard computer, Bitboard human, std::int32_t leafSide,
                           std::int32_t lastMoverMobility) {
   const bool computerToMove = leafSide == ComputerColour;
   const Bitboard mover = computerToMove ? computer : human;
   const Bitboard other = computerToMove ? human : computer;
-  return ScoreLeaf(computer, human, computerToMove, CountBits(LegalMoves(mover, other)),
-                         lastMoverMobility, TablePositional(computer, human));
+  return ScoreLeaf(computer, human, computerToMove, CountBits(LegalMoves(mover, other)), lastMoverMobility);
 }
 
 }  // namespace virelle

@@ -11,24 +11,14 @@
 
 namespace virelle {
 
-// SquareWeights by bit; and the same weights raised by WeightOffset to be
-// none negative, as bit planes: bit k of square s's raised weight is bit s
-// of WeightPlanes[k]; and the sums of the weights of each row's 256 patterns
-// of discs. Filled by PrepareFastEvaluation.
-constexpr int WeightPlaneCount = 6;
+// SquareWeights by bit, and the sums of the weights of each row's 256
+// patterns of discs. Filled by PrepareFastEvaluation.
 extern std::array<std::int32_t, 64> BitWeights;
-extern std::int32_t WeightOffset;
-extern std::array<Bitboard, WeightPlaneCount> WeightPlanes;
-extern bool WeightPlanesFit;  // whether the raised weights are all below 2^WeightPlaneCount
 extern std::array<std::array<std::int16_t, 256>, 8> RowWeightSums;
-
 
 // Reads SquareWeights, which InitTables may refill at any time; called at the
 // start of every fast search below a root move.
 void PrepareFastEvaluation();
-
-// The sum of the table weights of the computer's discs minus the human's.
-std::int32_t TablePositional(Bitboard computer, Bitboard human);
 
 // The Evaluate score of a leaf, with `leafSide` to move, when the side that
 // made the last move had `lastMoverMobility` moves before it. Counts no leaf
@@ -104,12 +94,25 @@ inline constexpr std::array<std::int8_t, 64> BitsIn6 = MakeBitsIn6();
 
 constexpr int RingBaseWeight = -2;  // the middle four of every ring in SquareWeights
 
-// Edges change seldom between neighbouring leaves: the last changes worked
-// out, by the contents of the edge's two outer rows or columns, which are
-// all that its rules read. Both colours' contents fit one 64-bit key: the
-// human's shifted onto the rows or columns next to the computer's.
+// The positional sum, the table weights with the edge rules' changes, is
+// added up by regions: each edge's two outer rows or columns, which are all
+// that its rules read, and the 4x4 centre, which no rule touches. Rows 1-2
+// and 7-8 count the weights of all their squares and the corners' diagonal
+// neighbours, columns A-B and G-H only those of rows 3-6.
+//
+// Edges change seldom between neighbouring leaves: each edge's last sums
+// worked out are kept, by the contents of its region. Both colours' contents
+// fit one 64-bit key: the human's shifted onto the rows or columns next to
+// the computer's.
 constexpr std::array<Bitboard, 4> EdgeRegions = {0x000000000000FFFFull, 0x0303030303030303ull,
                                                  0xFFFF000000000000ull, 0xC0C0C0C0C0C0C0C0ull};
+constexpr std::array<Bitboard, 4> EdgeWeighedSquares = {0x000000000000FFFFull, 0x0000030303030000ull,
+                                                        0xFFFF000000000000ull, 0x0000C0C0C0C00000ull};
+constexpr Bitboard CentreSquares = 0x00003C3C3C3C0000ull;
+static_assert((EdgeWeighedSquares[0] ^ EdgeWeighedSquares[1] ^ EdgeWeighedSquares[2] ^ EdgeWeighedSquares[3] ^
+               CentreSquares) == ~Bitboard{0} &&
+              (EdgeWeighedSquares[0] | EdgeWeighedSquares[1] | EdgeWeighedSquares[2] | EdgeWeighedSquares[3] |
+               CentreSquares) == ~Bitboard{0});  // every square counted once
 template <int Edge>
 constexpr Bitboard EdgeKey(Bitboard computer, Bitboard human) {
   const Bitboard c = computer & EdgeRegions[Edge], h = human & EdgeRegions[Edge];
@@ -121,9 +124,13 @@ constexpr Bitboard EdgeKey(Bitboard computer, Bitboard human) {
 constexpr int EdgeMemoBits = 12;
 struct EdgeMemoEntry {
   Bitboard key;
-  std::int32_t change;
+  std::int32_t sum;
 };
 extern std::array<std::array<EdgeMemoEntry, 1 << EdgeMemoBits>, 4> EdgeMemo;
+
+// The weights of the centre's squares by the patterns of rows 3-4 and 5-6,
+// four squares of each row.
+extern std::array<std::array<std::int16_t, 256>, 2> CentreWeightSums;
 
 // The change on the middle four of an edge's ring when the corners' inner
 // runs may reach into it; walks the runs.
@@ -131,20 +138,17 @@ std::int32_t RingChangeWithRuns(const EdgeEntry& entry, std::uint32_t computerLi
 
 namespace {  // one copy per build of the fast search, as in bitboard.h
 
-// The sum of the table weights of `discs`: by bit planes where counting
-// bits is one instruction, else by rows.
+// The sum of the table weights of `discs`.
 inline std::int32_t WeightSum(Bitboard discs) {
   std::int32_t sum = 0;
-#if defined(__POPCNT__)
-  if (WeightPlanesFit) {
-    for (int k = 0; k < WeightPlaneCount; ++k) sum += CountBits(discs & WeightPlanes[k]) << k;
-    return sum - WeightOffset * CountBits(discs);
-  }
-#endif
   for (int row = 0; row < 8; ++row) sum += RowWeightSums[row][(discs >> (8 * row)) & 0xFF];
   return sum;
 }
 
+inline std::int32_t CentreWeightSum(Bitboard discs) {
+  return CentreWeightSums[0][((discs >> 18) & 0x0F) | ((discs >> 22) & 0xF0)] +
+         CentreWeightSums[1][((discs >> 34) & 0x0F) | ((discs >> 38) & 0xF0)];
+}
 
 // Edge rules can apply to an edge only with one of its corners taken, or
 // with its four middle squares held by one colour. Edges in the order of
@@ -157,13 +161,6 @@ constexpr Bitboard EdgeMiddles[4] = {0x000000000000003Cull, 0x0000010101010000ul
 inline bool EdgeRulesMayApply(Bitboard computer, Bitboard human, int edge) {
   return ((computer | human) & EdgeCorners[edge]) || (computer & EdgeMiddles[edge]) == EdgeMiddles[edge] ||
          (human & EdgeMiddles[edge]) == EdgeMiddles[edge];
-}
-
-inline bool EdgeRulesMayApply(Bitboard computer, Bitboard human) {
-  if ((computer | human) & CornerBits) return true;
-  for (Bitboard middle : EdgeMiddles)
-    if ((computer & middle) == middle || (human & middle) == middle) return true;
-  return false;
 }
 
 constexpr std::uint32_t Column(Bitboard x, int column) {
@@ -194,25 +191,40 @@ inline std::int32_t EdgeChangeByTable(Bitboard computer, Bitboard human) {
          RingTable[entry.ringRule][Ternary4[(computerLine >> 10) & 0x0F] + 2 * Ternary4[(humanLine >> 10) & 0x0F]];
 }
 
+// The squares diagonally next to the corners weigh 5 instead of -24 once
+// their corner is taken: rows 1-2 and 7-8 hold both.
 template <int Edge>
-inline std::int32_t EdgeChange(Bitboard computer, Bitboard human) {
-  if (!EdgeRulesMayApply(computer, human, Edge)) return 0;
-  const Bitboard key = EdgeKey<Edge>(computer, human);
-  EdgeMemoEntry& memo = EdgeMemo[Edge][(key * 0x9E3779B97F4A7C15ull) >> (64 - EdgeMemoBits)];
-  if (memo.key != key) memo = {key, EdgeChangeByTable<Edge>(computer, human)};
-  return memo.change;
+inline std::int32_t CornerNeighbourChange(Bitboard computer, Bitboard human) {
+  if constexpr (Edge == 1 || Edge == 3) return 0;
+  const Bitboard corners = (computer | human) & CornerBits;
+  Bitboard x;
+  if constexpr (Edge == 0) x = ((corners & 0x01) << 9) | ((corners & 0x80) << 7);
+  else x = ((corners >> 7) & (Bitboard{1} << 49)) | ((corners >> 9) & (Bitboard{1} << 54));
+  return (5 - (-24)) * (CountBits(computer & x) - CountBits(human & x));
 }
 
-// What the edge rules change in the positional sum: each work weight that an
-// edge rule rewrites, minus its table weight, counted for the disc on it.
-[[gnu::always_inline]] inline std::int32_t EdgeRulesChange(Bitboard computer, Bitboard human) {
-  // The squares diagonally next to the corners get 5 instead of -24 once
-  // their corner is taken.
-  const Bitboard corners = (computer | human) & CornerBits;
-  const Bitboard x = ((corners & 0x01) << 9) | ((corners & 0x80) << 7) | ((corners >> 7) & (Bitboard{1} << 49)) |
-                     ((corners >> 9) & (Bitboard{1} << 54));
-  return (5 - (-24)) * (CountBits(computer & x) - CountBits(human & x)) + EdgeChange<0>(computer, human) +
-         EdgeChange<1>(computer, human) + EdgeChange<2>(computer, human) + EdgeChange<3>(computer, human);
+// The positional sum over the region of edge `Edge`, from scratch.
+template <int Edge>
+std::int32_t EdgeRegionSum(Bitboard computer, Bitboard human) {
+  const std::int32_t rules = EdgeRulesMayApply(computer, human, Edge) ? EdgeChangeByTable<Edge>(computer, human) : 0;
+  return rules + CornerNeighbourChange<Edge>(computer, human) + WeightSum(computer & EdgeWeighedSquares[Edge]) -
+         WeightSum(human & EdgeWeighedSquares[Edge]);
+}
+
+template <int Edge>
+inline std::int32_t EdgeRegionPositional(Bitboard computer, Bitboard human) {
+  const Bitboard key = EdgeKey<Edge>(computer, human);
+  EdgeMemoEntry& memo = EdgeMemo[Edge][(key * 0x9E3779B97F4A7C15ull) >> (64 - EdgeMemoBits)];
+  if (memo.key != key) [[unlikely]] memo = {key, EdgeRegionSum<Edge>(computer, human)};
+  return memo.sum;
+}
+
+// The sum of the work weights of the computer's discs minus the human's:
+// what the table and the edge rules make of the position.
+[[gnu::always_inline]] inline std::int32_t Positional(Bitboard computer, Bitboard human) {
+  return EdgeRegionPositional<0>(computer, human) + EdgeRegionPositional<1>(computer, human) +
+         EdgeRegionPositional<2>(computer, human) + EdgeRegionPositional<3>(computer, human) +
+         CentreWeightSum(computer) - CentreWeightSum(human);
 }
 
 // Inner squares with 3 to 6 empty neighbours. An inner square's eight
@@ -232,10 +244,8 @@ inline Bitboard FrontierSquares(Bitboard empty) {
 }
 
 [[gnu::always_inline]] inline std::int32_t ScoreLeaf(Bitboard computer, Bitboard human, bool computerToMove,
-                              std::int32_t leafMobility, std::int32_t lastMoverMobility,
-                              std::int32_t tablePositional) {
-  std::int32_t positional = tablePositional;
-  if (EdgeRulesMayApply(computer, human)) positional += EdgeRulesChange(computer, human);
+                              std::int32_t leafMobility, std::int32_t lastMoverMobility) {
+  const std::int32_t positional = Positional(computer, human);
 
   const Bitboard frontier = FrontierSquares(~(computer | human));
   const std::int32_t frontierDifference = CountBits(frontier & human) - CountBits(frontier & computer);

@@ -17,21 +17,51 @@ namespace virelle {
 namespace {
 
 // SquareOrder by bit, read again for every root move since the driver may
-// move one square in it: the position of each square, and back.
-std::array<std::int8_t, 64> RankOfBit{};
+// move one square in it: the square at each position, and for each byte of
+// a move mask and its 256 values the positions of those squares, so that a
+// node finds the order of its moves with eight look-ups.
 std::array<std::int8_t, 64> BitAtRank{};
+std::array<std::int8_t, 64> RankOfBit{};
+alignas(64) std::array<std::array<std::uint64_t, 256>, 8> RanksOfByte{};
 
 // The passes in a row of the search context while the fast search runs;
 // the nodes hand the depth and the ply to each other.
 std::int32_t PassRun = 0;
 
 void ReadSquareOrder() {
+  std::array<std::uint64_t, 64> rankBit{};
   for (int rank = 0; rank < 64; ++rank) {
     const int bit = BitOfSquare(SquareOrder[rank]);
+    rankBit[bit] = std::uint64_t{1} << rank;
     RankOfBit[bit] = static_cast<std::int8_t>(rank);
     BitAtRank[rank] = static_cast<std::int8_t>(bit);
   }
+  for (int byte = 0; byte < 8; ++byte) {
+    RanksOfByte[byte][0] = 0;
+    for (int value = 1; value < 256; ++value) {
+      const int low = std::countr_zero(static_cast<unsigned>(value));
+      RanksOfByte[byte][value] = RanksOfByte[byte][value & (value - 1)] | rankBit[8 * byte + low];
+    }
+  }
 }
+
+// The positions in SquareOrder of the squares of `squares`, as a mask: bit by
+// bit for a few squares, else by bytes.
+inline std::uint64_t FewRanksOf(Bitboard squares) {
+  std::uint64_t ranks = 0;
+  for (; squares; squares &= squares - 1) ranks |= std::uint64_t{1} << RankOfBit[LowestBit(squares)];
+  return ranks;
+}
+
+inline std::uint64_t RanksOf(Bitboard squares) {
+  std::uint64_t ranks = 0;
+  for (int byte = 0; byte < 8; ++byte) ranks |= RanksOfByte[byte][(squares >> (8 * byte)) & 0xFF];
+  return ranks;
+}
+
+// The corners stand first in SquareOrder, in the order of their bits, and
+// never move: corner moves need no look-up.
+static_assert(BitOfSquare(11) == 0 && BitOfSquare(18) == 7 && BitOfSquare(81) == 56 && BitOfSquare(88) == 63);
 
 // Below this many empty squares an exhaustive node tries each empty square
 // in turn instead of listing its moves first: it needs no mobility.
@@ -96,8 +126,8 @@ class NodeRow {
 };
 
 template <bool ComputerMoves, bool Exhaustive>
-bool Interior(Bitboard mover, Bitboard other, Bitboard moves, bool cornersOnly, std::int32_t positional,
-              std::int32_t depth, NodeRow& parentRow, std::int32_t startScore, int p);
+bool Interior(Bitboard mover, Bitboard other, Bitboard moves, bool cornersOnly, std::int32_t depth,
+              NodeRow& parentRow, std::int32_t startScore, int p);
 
 // Whether `value` is better than `than` for the node at a ply where the
 // computer moves (it keeps the highest score) or not (the lowest).
@@ -220,7 +250,7 @@ inline bool TwoEmptySquares(Bitboard mover, Bitboard other, std::int32_t depth, 
       row.score = ComputerMoves ? FinalScoreOf(mover, other) : FinalScoreOf(other, mover);
       row.Write(p, Pass);
       row.Write(p + 1, NoMove);
-    } else if (Interior<!ComputerMoves, true>(other, mover, 0, false, 0, depth, row, parentRow.score, p + 1)) {
+    } else if (Interior<!ComputerMoves, true>(other, mover, 0, false, depth, row, parentRow.score, p + 1)) {
       if (Better(!ComputerMoves, row.score, parentRow.score)) {
         row.Write(p, Pass);
       } else {
@@ -238,13 +268,11 @@ inline bool TwoEmptySquares(Bitboard mover, Bitboard other, std::int32_t depth, 
 // computer moves at the even plies) and Exhaustive whether DepthLimit is
 // ExhaustiveDepth, at ply p below the node whose row is `parentRow`, starting
 // from the score of the parent's parent, `startScore`.
-// `positional` is TablePositional of the position, kept up to date move by
-// move. Leaves are scored right here, in the caller's loop; other nodes go on
+// Leaves are scored right here, in the caller's loop; other nodes go on
 // in Interior, with the parent's row put in place first.
 template <bool ComputerMoves, bool Exhaustive>
 [[gnu::always_inline]] inline bool Visit(Bitboard mover, Bitboard other, std::int32_t lastMoverMobility,
-                                         std::int32_t positional, std::int32_t depth, NodeRow& parentRow,
-                                         std::int32_t startScore, int p) {
+                                         std::int32_t depth, NodeRow& parentRow, std::int32_t startScore, int p) {
   const Bitboard empty = ~(mover | other);
   if constexpr (Exhaustive) {
     // No line reaches the horizon: a node is a leaf only on a full board.
@@ -257,7 +285,7 @@ template <bool ComputerMoves, bool Exhaustive>
       if ((second & (second - 1)) == 0)
         return TwoEmptySquares<ComputerMoves>(mover, other, depth, parentRow, startScore, p);
     }
-    return Interior<ComputerMoves, true>(mover, other, 0, false, positional, depth, parentRow, startScore, p);
+    return Interior<ComputerMoves, true>(mover, other, 0, false, depth, parentRow, startScore, p);
   } else {
     Bitboard moves = 0;
     int width = 0;
@@ -273,10 +301,9 @@ template <bool ComputerMoves, bool Exhaustive>
     }
     if (width == 0)
       return Leaf<ComputerMoves>(ScoreLeaf(ComputerMoves ? mover : other, ComputerMoves ? other : mover,
-                                           ComputerMoves, CountBits(moves), lastMoverMobility, positional),
+                                           ComputerMoves, CountBits(moves), lastMoverMobility),
                                  parentRow, p);
-    return Interior<ComputerMoves, false>(mover, other, moves, width == 4, positional, depth, parentRow,
-                                          startScore, p);
+    return Interior<ComputerMoves, false>(mover, other, moves, width == 4, depth, parentRow, startScore, p);
   }
 }
 
@@ -284,8 +311,7 @@ template <bool ComputerMoves, bool Exhaustive>
 // and finds them itself.
 template <bool ComputerMoves, bool Exhaustive>
 [[gnu::noinline]] bool Interior(Bitboard mover, Bitboard other, Bitboard moves, bool cornersOnly,
-                                std::int32_t positional, std::int32_t depth, NodeRow& parentRow,
-                                std::int32_t startScore, int p) {
+                                std::int32_t depth, NodeRow& parentRow, std::int32_t startScore, int p) {
   NodeRow row = NodeRow::Start(p, startScore);
   bool result = true;
 
@@ -293,31 +319,32 @@ template <bool ComputerMoves, bool Exhaustive>
   // empty squares in an exhaustive search every empty square, skipped when
   // it turns nothing over.
   Bitboard candidates;
+  bool few = false;
   std::int32_t mobility = 0;  // read by leaves only, and an exhaustive leaf does not
   if constexpr (Exhaustive) {
     const Bitboard empty = ~(mover | other);
-    candidates = CountBits(empty) < FewEmpties ? empty & Neighbours(other) : LegalMoves(mover, other);
+    few = CountBits(empty) < FewEmpties;
+    candidates = few ? empty & Neighbours(other) : LegalMoves(mover, other);
   } else {
     candidates = cornersOnly ? moves & CornerBits : moves;
     mobility = CountBits(moves);
   }
-  std::uint64_t ranks = 0;
-  for (Bitboard rest = candidates; rest; rest &= rest - 1)
-    ranks |= std::uint64_t{1} << RankOfBit[LowestBit(rest)];
+  // Corner moves in the order of their bits, which is theirs in SquareOrder;
+  // other moves by their positions.
+  const bool byBits = !Exhaustive && cornersOnly;
+  std::uint64_t ranks = byBits ? candidates : few ? FewRanksOf(candidates) : RanksOf(candidates);
 
   bool moved = false;
   while (ranks != 0 && result) {
-    const int bit = BitAtRank[LowestBit(ranks)];
+    const int bit = byBits ? LowestBit(ranks) : BitAtRank[LowestBit(ranks)];
     ranks &= ranks - 1;
     const Bitboard flips = Flips(bit, mover, other);
     if (Exhaustive && flips == 0) continue;
     moved = true;
     PassRun = 0;
     const Bitboard placed = Bitboard{1} << bit;
-    const std::int32_t gain = Exhaustive ? 0 : BitWeights[bit] + 2 * WeightSum(flips);
-    if (Visit<!ComputerMoves, Exhaustive>(other & ~flips, mover | flips | placed, mobility,
-                                          ComputerMoves ? positional + gain : positional - gain, depth + 1,
-                                          row, parentRow.score, p + 1)) {
+    if (Visit<!ComputerMoves, Exhaustive>(other & ~flips, mover | flips | placed, mobility, depth + 1, row,
+                                          parentRow.score, p + 1)) {
       if (Better(!ComputerMoves, row.score, parentRow.score)) {
         row.Write(p, SquareOfBit(bit));
       } else {
@@ -334,7 +361,7 @@ template <bool ComputerMoves, bool Exhaustive>
       row.score = ComputerMoves ? FinalScoreOf(mover, other) : FinalScoreOf(other, mover);
       row.Write(p, Pass);
       row.Write(p + 1, NoMove);
-    } else if (Visit<!ComputerMoves, Exhaustive>(other, mover, 0, positional, depth, row, parentRow.score, p + 1)) {
+    } else if (Visit<!ComputerMoves, Exhaustive>(other, mover, 0, depth, row, parentRow.score, p + 1)) {
       if (Better(!ComputerMoves, row.score, parentRow.score)) {
         row.Write(p, Pass);
       } else {
@@ -383,19 +410,17 @@ inline bool SearchBelowRootMove(SearchContext& context, std::int32_t colour) {
 
   PassRun = context.PassRun;
   const bool computerMoves = colour == ComputerColour;
-  const std::int32_t positional =
-      computerMoves ? TablePositional(mover, other) : TablePositional(other, mover);
   const std::int32_t depth = context.Depth + 1;
   const int p = context.Ply + 1;
   NodeRow root = NodeRow::Root(context.Ply);
   const std::int32_t start = PlyScore[context.Ply - 1];
   bool result;
   if (DepthLimit >= ExhaustiveDepth) {
-    result = computerMoves ? Visit<true, true>(mover, other, lastMoverMobility, positional, depth, root, start, p)
-                           : Visit<false, true>(mover, other, lastMoverMobility, positional, depth, root, start, p);
+    result = computerMoves ? Visit<true, true>(mover, other, lastMoverMobility, depth, root, start, p)
+                           : Visit<false, true>(mover, other, lastMoverMobility, depth, root, start, p);
   } else {
-    result = computerMoves ? Visit<true, false>(mover, other, lastMoverMobility, positional, depth, root, start, p)
-                           : Visit<false, false>(mover, other, lastMoverMobility, positional, depth, root, start, p);
+    result = computerMoves ? Visit<true, false>(mover, other, lastMoverMobility, depth, root, start, p)
+                           : Visit<false, false>(mover, other, lastMoverMobility, depth, root, start, p);
   }
   PlyScore[context.Ply] = root.score;
   context.PassRun = PassRun;
