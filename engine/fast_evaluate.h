@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "engine/bitboard.h"
@@ -109,8 +110,10 @@ constexpr std::array<Bitboard, 4> EdgeRegions = {0x000000000000FFFFull, 0x030303
 constexpr std::array<Bitboard, 4> EdgeWeighedSquares = {0x000000000000FFFFull, 0x0000030303030000ull,
                                                         0xFFFF000000000000ull, 0x0000C0C0C0C00000ull};
 constexpr Bitboard CentreSquares = 0x00003C3C3C3C0000ull;
-static_assert((EdgeWeighedSquares[0] ^ EdgeWeighedSquares[1] ^ EdgeWeighedSquares[2] ^ EdgeWeighedSquares[3] ^
-               CentreSquares) == ~Bitboard{0} &&
+static_assert(std::popcount(EdgeWeighedSquares[0]) + std::popcount(EdgeWeighedSquares[1]) +
+                      std::popcount(EdgeWeighedSquares[2]) + std::popcount(EdgeWeighedSquares[3]) +
+                      std::popcount(CentreSquares) ==
+                  64 &&
               (EdgeWeighedSquares[0] | EdgeWeighedSquares[1] | EdgeWeighedSquares[2] | EdgeWeighedSquares[3] |
                CentreSquares) == ~Bitboard{0});  // every square counted once
 template <int Edge>
