@@ -158,7 +158,29 @@ inline Bitboard LegalMoves(Bitboard player, Bitboard opponent) {
 
 // The discs that a move of `player` on `bit` turns over: along each line,
 // the opponent's discs up to the first square that is not the opponent's,
-// when that square is the player's.
+// when that square is the player's. Line by line, each line's few steps
+// independent of the others': the flips come soon after the move is known.
+inline Bitboard FlipsByLines(int bit, Bitboard player, Bitboard opponent) {
+  const std::array<Bitboard, 8>& rays = bits::RaysBySquare[bit];
+  Bitboard flips = 0;
+  for (int d = 0; d < 4; ++d) {  // towards higher bits: the stop is the lowest bit
+    const Bitboard ray = rays[d];
+    const Bitboard stop = ray & ~opponent;
+    const Bitboard first = stop & (0 - stop);
+    flips |= (first & player) ? ray & (first - 1) : 0;
+  }
+  for (int d = 4; d < 8; ++d) {  // towards lower bits: the highest bit; none when the run meets the edge
+    const Bitboard ray = rays[d];
+    const Bitboard stop = ray & ~opponent;
+    const Bitboard first = Bitboard{1} << (63 - std::countl_zero(stop | 1));
+    flips |= (first & player & ray) ? ray & ~((first << 1) - 1) : 0;
+  }
+  return flips;
+}
+
+// The same flips. With AVX2 the eight lines go through the vector unit, which
+// takes more steps from the move to the flips but fewer instructions: the
+// better choice where many moves are tried in a row.
 inline Bitboard Flips(int bit, Bitboard player, Bitboard opponent) {
 #if defined(__AVX2__)
   const __m256i p = _mm256_set1_epi64x(static_cast<long long>(player));
@@ -186,20 +208,7 @@ inline Bitboard Flips(int bit, Bitboard player, Bitboard opponent) {
   const __m256i downFlips = _mm256_andnot_si256(downMiss, _mm256_andnot_si256(below, down));
   return FoldLanes(_mm256_or_si256(upFlips, downFlips));
 #else
-  Bitboard flips = 0;
-  for (int d = 0; d < 4; ++d) {  // towards higher bits: the stop is the lowest bit
-    const Bitboard ray = bits::Rays[d][bit];
-    const Bitboard stop = ray & ~opponent;
-    const Bitboard first = stop & (0 - stop);
-    flips |= (first & player) ? ray & (first - 1) : 0;
-  }
-  for (int d = 4; d < 8; ++d) {  // towards lower bits: the highest bit; none when the run meets the edge
-    const Bitboard ray = bits::Rays[d][bit];
-    const Bitboard stop = ray & ~opponent;
-    const Bitboard first = Bitboard{1} << (63 - std::countl_zero(stop | 1));
-    flips |= (first & player & ray) ? ray & ~((first << 1) - 1) : 0;
-  }
-  return flips;
+  return FlipsByLines(bit, player, opponent);
 #endif
 }
 
