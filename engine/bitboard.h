@@ -161,19 +161,19 @@ inline Bitboard LegalMoves(Bitboard player, Bitboard opponent) {
 // when that square is the player's. Line by line, each line's few steps
 // independent of the others': the flips come soon after the move is known.
 inline Bitboard FlipsByLines(int bit, Bitboard player, Bitboard opponent) {
+  // Without a branch per line: which lines turn discs over is anybody's guess.
   const std::array<Bitboard, 8>& rays = bits::RaysBySquare[bit];
   Bitboard flips = 0;
-  for (int d = 0; d < 4; ++d) {  // towards higher bits: the stop is the lowest bit
-    const Bitboard ray = rays[d];
-    const Bitboard stop = ray & ~opponent;
-    const Bitboard first = stop & (0 - stop);
-    flips |= (first & player) ? ray & (first - 1) : 0;
+  for (int d = 0; d < 4; ++d) {  // towards higher bits: the end of the run is the lowest stop
+    const Bitboard stop = rays[d] & ~opponent;
+    const Bitboard end = stop & (0 - stop) & player;
+    const Bitboard below = end - 1;  // every bit when the line has no end of the player's
+    flips |= rays[d] & below & ~static_cast<Bitboard>(static_cast<std::int64_t>(below) >> 63);
   }
-  for (int d = 4; d < 8; ++d) {  // towards lower bits: the highest bit; none when the run meets the edge
-    const Bitboard ray = rays[d];
-    const Bitboard stop = ray & ~opponent;
-    const Bitboard first = Bitboard{1} << (63 - std::countl_zero(stop | 1));
-    flips |= (first & player & ray) ? ray & ~((first << 1) - 1) : 0;
+  for (int d = 4; d < 8; ++d) {  // towards lower bits: the highest stop; none when the run meets the edge
+    const Bitboard stop = rays[d] & ~opponent;
+    const Bitboard end = (Bitboard{1} << (63 - std::countl_zero(stop | 1))) & player & rays[d];
+    flips |= rays[d] & (0 - (end << 1));  // nothing when end is 0
   }
   return flips;
 }
