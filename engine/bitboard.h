@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <utility>
 
 #if defined(__AVX2__)
 #include <immintrin.h>
@@ -160,22 +161,44 @@ inline Bitboard LegalMoves(Bitboard player, Bitboard opponent) {
 // the opponent's discs up to the first square that is not the opponent's,
 // when that square is the player's. Line by line, each line's few steps
 // independent of the others': the flips come soon after the move is known.
-inline Bitboard FlipsByLines(int bit, Bitboard player, Bitboard opponent) {
-  // Without a branch per line: which lines turn discs over is anybody's guess.
-  const std::array<Bitboard, 8>& rays = bits::RaysBySquare[bit];
-  Bitboard flips = 0;
-  for (int d = 0; d < 4; ++d) {  // towards higher bits: the end of the run is the lowest stop
-    const Bitboard stop = rays[d] & ~opponent;
+template <int Bit, int D>
+inline Bitboard FlipsAlong(Bitboard player, Bitboard opponent) {
+  constexpr Bitboard ray = bits::Rays[D][Bit];
+  if constexpr (std::popcount(ray) < 2) {
+    return 0;  // no room for a disc to turn over and one to close the run
+  } else if constexpr (D < 4) {  // towards higher bits: the end of the run is the lowest stop
+    const Bitboard stop = ray & ~opponent;
     const Bitboard end = stop & (0 - stop) & player;
     const Bitboard below = end - 1;  // every bit when the line has no end of the player's
-    flips |= rays[d] & below & ~static_cast<Bitboard>(static_cast<std::int64_t>(below) >> 63);
+    return ray & below & ~static_cast<Bitboard>(static_cast<std::int64_t>(below) >> 63);
+  } else {  // towards lower bits: the highest stop, none when the run meets the edge
+    const int zeros = std::countl_zero(ray & ~opponent);  // 64 without a stop: the shift wraps to bit 63
+    const Bitboard end = ((Bitboard{1} << 63) >> (zeros & 63)) & player & ray;
+    return ray & (0 - (end << 1));  // nothing when end is 0
   }
-  for (int d = 4; d < 8; ++d) {  // towards lower bits: the highest stop; none when the run meets the edge
-    const Bitboard stop = rays[d] & ~opponent;
-    const Bitboard end = (Bitboard{1} << (63 - std::countl_zero(stop | 1))) & player & rays[d];
-    flips |= rays[d] & (0 - (end << 1));  // nothing when end is 0
-  }
-  return flips;
+}
+
+template <int Bit>
+Bitboard FlipsAt(Bitboard player, Bitboard opponent) {
+  return FlipsAlong<Bit, 0>(player, opponent) | FlipsAlong<Bit, 1>(player, opponent) |
+         FlipsAlong<Bit, 2>(player, opponent) | FlipsAlong<Bit, 3>(player, opponent) |
+         FlipsAlong<Bit, 4>(player, opponent) | FlipsAlong<Bit, 5>(player, opponent) |
+         FlipsAlong<Bit, 6>(player, opponent) | FlipsAlong<Bit, 7>(player, opponent);
+}
+
+template <int... Bits>
+constexpr std::array<Bitboard (*)(Bitboard, Bitboard), 64> MakeFlipsAt(std::integer_sequence<int, Bits...>) {
+  return {FlipsAt<Bits>...};
+}
+
+// One function per square, with only the lines long enough to turn a disc
+// over, each without a branch: which lines turn discs over is anybody's
+// guess.
+inline constexpr std::array<Bitboard (*)(Bitboard, Bitboard), 64> FlipsAtSquare =
+    MakeFlipsAt(std::make_integer_sequence<int, 64>{});
+
+inline Bitboard FlipsByLines(int bit, Bitboard player, Bitboard opponent) {
+  return FlipsAtSquare[bit](player, opponent);
 }
 
 // The same flips. With AVX2 the eight lines go through the vector unit, which
