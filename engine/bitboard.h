@@ -51,16 +51,6 @@ constexpr std::array<std::array<Bitboard, 64>, 8> MakeRays() {
 
 inline constexpr std::array<std::array<Bitboard, 64>, 8> Rays = MakeRays();
 
-// The same rays by square, the four towards higher bits first.
-constexpr std::array<std::array<Bitboard, 8>, 64> MakeRaysBySquare() {
-  std::array<std::array<Bitboard, 8>, 64> rays{};
-  for (int bit = 0; bit < 64; ++bit)
-    for (int d = 0; d < 8; ++d) rays[bit][d] = Rays[d][bit];
-  return rays;
-}
-
-alignas(64) inline constexpr std::array<std::array<Bitboard, 8>, 64> RaysBySquare = MakeRaysBySquare();
-
 }  // namespace bits
 
 // The fast search is compiled once for any x86-64 processor and once for
@@ -197,43 +187,7 @@ constexpr std::array<Bitboard (*)(Bitboard, Bitboard), 64> MakeFlipsAt(std::inte
 inline constexpr std::array<Bitboard (*)(Bitboard, Bitboard), 64> FlipsAtSquare =
     MakeFlipsAt(std::make_integer_sequence<int, 64>{});
 
-inline Bitboard FlipsByLines(int bit, Bitboard player, Bitboard opponent) {
-  return FlipsAtSquare[bit](player, opponent);
-}
-
-// The same flips. With AVX2 the eight lines go through the vector unit, which
-// takes more steps from the move to the flips but fewer instructions: the
-// better choice where many moves are tried in a row.
-inline Bitboard Flips(int bit, Bitboard player, Bitboard opponent) {
-#if defined(__AVX2__)
-  const __m256i p = _mm256_set1_epi64x(static_cast<long long>(player));
-  const __m256i o = _mm256_set1_epi64x(static_cast<long long>(opponent));
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i* rays = reinterpret_cast<const __m256i*>(bits::RaysBySquare[bit].data());
-  // Lines towards higher bits: the first square off the run is the lowest
-  // bit of the ray's squares that are not the opponent's.
-  const __m256i up = _mm256_load_si256(rays);
-  const __m256i upStop = _mm256_andnot_si256(o, up);
-  const __m256i upFirst = _mm256_and_si256(upStop, _mm256_sub_epi64(zero, upStop));
-  const __m256i upMiss = _mm256_cmpeq_epi64(_mm256_and_si256(upFirst, p), zero);
-  const __m256i upFlips = _mm256_andnot_si256(
-      upMiss, _mm256_and_si256(up, _mm256_sub_epi64(upFirst, _mm256_set1_epi64x(1))));
-  // Towards lower bits it is the highest: spread the stops down the line,
-  // whose squares lie 1, 7, 8 or 9 bits apart.
-  const __m256i down = _mm256_load_si256(rays + 1);
-  const __m256i stride = _mm256_set_epi64x(9, 8, 7, 1);
-  __m256i below = _mm256_andnot_si256(o, down);
-  below = _mm256_or_si256(below, _mm256_srlv_epi64(below, stride));
-  below = _mm256_or_si256(below, _mm256_srlv_epi64(below, _mm256_slli_epi64(stride, 1)));
-  below = _mm256_or_si256(below, _mm256_srlv_epi64(below, _mm256_slli_epi64(stride, 2)));
-  const __m256i downFirst = _mm256_andnot_si256(_mm256_srlv_epi64(below, stride), below);
-  const __m256i downMiss = _mm256_cmpeq_epi64(_mm256_and_si256(downFirst, _mm256_and_si256(p, down)), zero);
-  const __m256i downFlips = _mm256_andnot_si256(downMiss, _mm256_andnot_si256(below, down));
-  return FoldLanes(_mm256_or_si256(upFlips, downFlips));
-#else
-  return FlipsByLines(bit, player, opponent);
-#endif
-}
+inline Bitboard Flips(int bit, Bitboard player, Bitboard opponent) { return FlipsAtSquare[bit](player, opponent); }
 
 // Whether `player` may move on one of the corners: the three lines from each
 // empty corner only.

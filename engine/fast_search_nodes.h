@@ -338,9 +338,7 @@ template <bool ComputerMoves, bool Exhaustive>
   while (ranks != 0 && result) {
     const int bit = byBits ? LowestBit(ranks) : BitAtRank[LowestBit(ranks)];
     ranks &= ranks - 1;
-    // The depth-limited search goes on from the flips at once; the exhaustive
-    // one tries many squares that turn nothing over.
-    const Bitboard flips = Exhaustive ? Flips(bit, mover, other) : FlipsByLines(bit, mover, other);
+    const Bitboard flips = Flips(bit, mover, other);
     if (Exhaustive && flips == 0) continue;
     moved = true;
     PassRun = 0;
