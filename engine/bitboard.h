@@ -190,36 +190,16 @@ inline constexpr std::array<Bitboard (*)(Bitboard, Bitboard), 64> FlipsAtSquare 
 inline Bitboard Flips(int bit, Bitboard player, Bitboard opponent) { return FlipsAtSquare[bit](player, opponent); }
 
 // Whether `player` may move on one of the corners: the three lines from each
-// empty corner only.
+// empty corner next to an opponent's disc.
 inline bool HasCornerMove(Bitboard player, Bitboard opponent) {
-  // A move on a corner turns over one of its neighbours.
   const Bitboard candidates = ~(player | opponent) & CornerBits & Neighbours(opponent);
   if (candidates == 0) return false;
-#if defined(__AVX2__)
-  // Whether any direction's lane reaches one of them.
-  return !_mm256_testz_si256(RunEndLanes(player, opponent),
-                             _mm256_set1_epi64x(static_cast<long long>(candidates)));
-#else
-  struct CornerLines {
-    int bit;
-    std::array<int, 3> directions;
-  };
-  constexpr std::array<CornerLines, 4> corners = {
-      {{0, {0, 2, 3}}, {7, {4, 2, 1}}, {56, {0, 6, 5}}, {63, {4, 6, 7}}}};
-  const Bitboard empty = ~(player | opponent);
-  for (const CornerLines& corner : corners) {
-    if (!((empty >> corner.bit) & 1)) continue;
-    for (int d : corner.directions) {
-      const Bitboard ray = bits::Rays[d][corner.bit];
-      const Bitboard stop = ray & ~opponent;
-      if (stop == 0) continue;
-      const Bitboard first = d < 4 ? stop & (0 - stop) : Bitboard{1} << (63 - std::countl_zero(stop));
-      const Bitboard between = d < 4 ? ray & (first - 1) : ray & ~((first << 1) - 1);
-      if ((first & player) && between) return true;
-    }
-  }
-  return false;
-#endif
+  Bitboard flips = 0;
+  if (candidates & (Bitboard{1} << 0)) flips |= FlipsAt<0>(player, opponent);
+  if (candidates & (Bitboard{1} << 7)) flips |= FlipsAt<7>(player, opponent);
+  if (candidates & (Bitboard{1} << 56)) flips |= FlipsAt<56>(player, opponent);
+  if (candidates & (Bitboard{1} << 63)) flips |= FlipsAt<63>(player, opponent);
+  return flips != 0;
 }
 
 }  // namespace
