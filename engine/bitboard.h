@@ -51,6 +51,36 @@ constexpr std::array<std::array<Bitboard, 64>, 8> MakeRays() {
 
 inline constexpr std::array<std::array<Bitboard, 64>, 8> Rays = MakeRays();
 
+// LastFlipCounts[at][line]: the discs turned over on both sides of `at` of a
+// line whose set bits are the mover's discs and whose other bits are the
+// opponent's.
+constexpr std::array<std::array<std::uint8_t, 256>, 8> MakeLastFlipCounts() {
+  std::array<std::array<std::uint8_t, 256>, 8> counts{};
+  for (int at = 0; at < 8; ++at) {
+    for (int line = 0; line < 256; ++line) {
+      int turned = 0;
+      for (const int step : {-1, 1}) {
+        int run = 0, k = at + step;
+        for (; k >= 0 && k < 8 && !((line >> k) & 1); k += step) ++run;
+        if (k >= 0 && k < 8) turned += run;
+      }
+      counts[at][line] = static_cast<std::uint8_t>(turned);
+    }
+  }
+  return counts;
+}
+inline constexpr std::array<std::array<std::uint8_t, 256>, 8> LastFlipCounts = MakeLastFlipCounts();
+
+// The two diagonals through each square, the square itself left out.
+constexpr std::array<std::array<Bitboard, 2>, 64> MakeDiagonals() {
+  std::array<std::array<Bitboard, 2>, 64> diagonals{};
+  for (int bit = 0; bit < 64; ++bit)
+    diagonals[bit] = {{Rays[1][bit] | Rays[5][bit], Rays[3][bit] | Rays[7][bit]}};
+  return diagonals;
+}
+inline constexpr std::array<std::array<Bitboard, 2>, 64> Diagonals = MakeDiagonals();
+
+
 }  // namespace bits
 
 // The fast search is compiled once for any x86-64 processor and once for
@@ -188,6 +218,23 @@ inline constexpr std::array<Bitboard (*)(Bitboard, Bitboard), 64> FlipsAtSquare 
     MakeFlipsAt(std::make_integer_sequence<int, 64>{});
 
 inline Bitboard Flips(int bit, Bitboard player, Bitboard opponent) { return FlipsAtSquare[bit](player, opponent); }
+
+// With one empty square left every other square holds a disc, so along each
+// line through it the discs that a move there turns over follow from where
+// the mover's own discs stand. Lines are read as eight bits, by column (rows
+// and diagonals) or by row (columns); a diagonal's missing squares read as
+// the opponent's, which never closes a run.
+inline int LastSquareFlipCount(int bit, Bitboard player) {
+  const int row = bit >> 3, column = bit & 7;
+  const Bitboard byColumn = 0x0101010101010101ull;   // gathers a line with one square per column
+  const Bitboard byRow = 0x0102040810204080ull;      // gathers a column, row by row
+  const unsigned rowLine = (player >> (8 * row)) & 0xFF;
+  const unsigned columnLine = (((player >> column) & 0x0101010101010101ull) * byRow) >> 56;
+  const unsigned diagonal = ((player & bits::Diagonals[bit][0]) * byColumn) >> 56;
+  const unsigned antidiagonal = ((player & bits::Diagonals[bit][1]) * byColumn) >> 56;
+  return bits::LastFlipCounts[column][rowLine] + bits::LastFlipCounts[row][columnLine] +
+         bits::LastFlipCounts[column][diagonal] + bits::LastFlipCounts[column][antidiagonal];
+}
 
 // Whether `player` may move on one of the corners: the three lines from each
 // empty corner next to an opponent's disc.

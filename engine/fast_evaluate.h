@@ -265,9 +265,13 @@ inline Bitboard FrontierSquares(Bitboard empty) {
   return std::clamp(score, -EvaluationBound, EvaluationBound);
 }
 
-inline std::int32_t FinalScoreOf(Bitboard computer, Bitboard human) {
-  const std::int32_t d = CountBits(computer) - CountBits(human);
+inline std::int32_t FinalScoreOfCounts(std::int32_t computerDiscs, std::int32_t humanDiscs) {
+  const std::int32_t d = computerDiscs - humanDiscs;
   return d > 0 ? d + 1000 : d - 1000;
+}
+
+inline std::int32_t FinalScoreOf(Bitboard computer, Bitboard human) {
+  return FinalScoreOfCounts(CountBits(computer), CountBits(human));
 }
 
 }  // namespace

@@ -150,19 +150,18 @@ inline bool Leaf(std::int32_t value, NodeRow& parentRow, int p) {
 template <bool ComputerMoves>
 inline bool LastEmptySquare(Bitboard mover, Bitboard other, NodeRow& parentRow, std::int32_t startScore, int p) {
   const int bit = LowestBit(~(mover | other));
-  const Bitboard placed = Bitboard{1} << bit;
   std::int32_t score = startScore;
   // The columns this node writes, p to p + 2, or NoWrite.
   constexpr Square NoWrite = -2;
   std::array<Square, 3> line = {NoWrite, NoWrite, NoWrite};
   bool result = true;
 
-  if (const Bitboard flips = Flips(bit, mover, other)) {
+  if (const int turned = LastSquareFlipCount(bit, mover)) {
     PassRun = 0;
     LeafCount += 1;
-    const Bitboard moverAfter = mover | flips | placed;
-    const std::int32_t value = ComputerMoves ? FinalScoreOf(moverAfter, other & ~flips)
-                                             : FinalScoreOf(other & ~flips, moverAfter);
+    const std::int32_t moverDiscs = CountBits(mover) + turned + 1, otherDiscs = CountBits(other) - turned;
+    const std::int32_t value = ComputerMoves ? FinalScoreOfCounts(moverDiscs, otherDiscs)
+                                             : FinalScoreOfCounts(otherDiscs, moverDiscs);
     if (Better(ComputerMoves, value, score)) {
       score = value;
       line[1] = NoMove;
@@ -180,12 +179,12 @@ inline bool LastEmptySquare(Bitboard mover, Bitboard other, NodeRow& parentRow, 
   } else {
     // The other side at ply p + 1 in the same position, whose score starts
     // from the parent's.
-    if (const Bitboard flips = Flips(bit, other, mover)) {
+    if (const int turned = LastSquareFlipCount(bit, other)) {
       PassRun = 0;
       LeafCount += 1;
-      const Bitboard otherAfter = other | flips | placed;
-      const std::int32_t value = ComputerMoves ? FinalScoreOf(mover & ~flips, otherAfter)
-                                               : FinalScoreOf(otherAfter, mover & ~flips);
+      const std::int32_t otherDiscs = CountBits(other) + turned + 1, moverDiscs = CountBits(mover) - turned;
+      const std::int32_t value = ComputerMoves ? FinalScoreOfCounts(moverDiscs, otherDiscs)
+                                               : FinalScoreOfCounts(otherDiscs, moverDiscs);
       if (!Better(!ComputerMoves, value, parentRow.score)) {
         // The child keeps the score it started from and hands it up, which
         // is no better for the parent.
