@@ -143,12 +143,13 @@ constexpr Bitboard Neighbours(Bitboard discs) {
 // down-left and down-right shifting left, their opposites shifting right;
 // still to be or-ed together and kept where empty.
 inline __m256i RunEndLanes(Bitboard player, Bitboard opponent) {
-  const Bitboard inner = opponent & NotEdgeColumns;  // a run across a side edge would wrap
   const __m256i shifts = _mm256_set_epi64x(9, 7, 8, 1);
   const __m256i doubled = _mm256_set_epi64x(18, 14, 16, 2);
   const __m256i p = _mm256_set1_epi64x(static_cast<long long>(player));
-  const __m256i passable = _mm256_set_epi64x(static_cast<long long>(inner), static_cast<long long>(inner),
-                                             static_cast<long long>(opponent), static_cast<long long>(inner));
+  // A run across a side edge would wrap: only the vertical lane may pass them.
+  constexpr long long Inner = static_cast<long long>(NotEdgeColumns);
+  const __m256i passable = _mm256_and_si256(_mm256_set1_epi64x(static_cast<long long>(opponent)),
+                                            _mm256_set_epi64x(Inner, Inner, -1, Inner));
   __m256i up = _mm256_and_si256(passable, _mm256_sllv_epi64(p, shifts));
   __m256i down = _mm256_and_si256(passable, _mm256_srlv_epi64(p, shifts));
   up = _mm256_or_si256(up, _mm256_and_si256(passable, _mm256_sllv_epi64(up, shifts)));
