@@ -109,6 +109,29 @@ TEST(FastMovesTest, MovesAndFlipsAreThoseOfTheBoardRules) {
   }
 }
 
+// With one empty square the flips are counted from the mover's discs alone,
+// line by line: every empty square of every board in turn, for both sides,
+// with the other squares drawn at random and as all of one colour.
+TEST(FastMovesTest, TheLastSquareCountsTheFlipsOfTheBoardRules) {
+  std::mt19937_64 random(13);
+  for (int n = 0; n < 400; ++n) {
+    const int style = n % 4;  // random, all black, all white, one colour with a few of the other
+    Bitboard black = 0;
+    for (int bit = 0; bit < 64; ++bit) {
+      const bool isBlack = style == 0 ? random() % 2 == 0 : style == 1 ? true : style == 2 ? false : random() % 8 == 0;
+      if (isBlack) black |= Bitboard{1} << bit;
+    }
+    for (int empty = 0; empty < 64; ++empty) {
+      const Bitboard placed = Bitboard{1} << empty;
+      const Bitboard blackDiscs = black & ~placed, whiteDiscs = ~black & ~placed;
+      ASSERT_EQ(LastSquareFlipCount(empty, blackDiscs), CountBits(Flips(empty, blackDiscs, whiteDiscs)))
+          << "board " << n << " square " << empty;
+      ASSERT_EQ(LastSquareFlipCount(empty, whiteDiscs), CountBits(Flips(empty, whiteDiscs, blackDiscs)))
+          << "board " << n << " square " << empty;
+    }
+  }
+}
+
 TEST(FastEvaluateTest, ScoresEveryRandomBoardAsEvaluate) {
   test::ResetEngine();
   PrepareFastEvaluation();
