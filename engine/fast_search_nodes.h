@@ -128,6 +128,8 @@ class NodeRow {
 template <bool ComputerMoves, bool Exhaustive>
 bool Interior(Bitboard mover, Bitboard other, Bitboard moves, bool cornersOnly, std::int32_t depth,
               NodeRow& parentRow, std::int32_t startScore, int p);
+template <bool ComputerMoves, bool Exhaustive>
+bool PassTurn(Bitboard mover, Bitboard other, std::int32_t depth, NodeRow& row, std::int32_t parentScore, int p);
 
 // Whether `value` is better than `than` for the node at a ply where the
 // computer moves (it keeps the highest score) or not (the lowest).
@@ -242,21 +244,7 @@ inline bool TwoEmptySquares(Bitboard mover, Bitboard other, std::int32_t depth, 
     }
   }
 
-  if (!moved) {
-    PassRun += 1;
-    if (PassRun == 2) {
-      LeafCount += 1;
-      row.score = ComputerMoves ? FinalScoreOf(mover, other) : FinalScoreOf(other, mover);
-      row.Write(p, Pass);
-      row.Write(p + 1, NoMove);
-    } else if (Interior<!ComputerMoves, true>(other, mover, 0, false, depth, row, parentRow.score, p + 1)) {
-      if (Better(!ComputerMoves, row.score, parentRow.score)) {
-        row.Write(p, Pass);
-      } else {
-        result = false;
-      }
-    }
-  }
+  if (!moved) result = PassTurn<ComputerMoves, true>(mover, other, depth, row, parentRow.score, p);
 
   row.Finish();
   if (result) row.CopyToParent(parentRow);
@@ -306,6 +294,26 @@ template <bool ComputerMoves, bool Exhaustive>
   }
 }
 
+// A node without a move, whose row is `row`, passes. The pass is a node of
+// its own but uses no depth: a second pass in a row ends the game, otherwise
+// the other side moves in the same position. False when the node is cut off.
+template <bool ComputerMoves, bool Exhaustive>
+[[gnu::noinline]] bool PassTurn(Bitboard mover, Bitboard other, std::int32_t depth, NodeRow& row,
+                                std::int32_t parentScore, int p) {
+  PassRun += 1;
+  if (PassRun == 2) {
+    LeafCount += 1;
+    row.score = ComputerMoves ? FinalScoreOf(mover, other) : FinalScoreOf(other, mover);
+    row.Write(p, Pass);
+    row.Write(p + 1, NoMove);
+    return true;
+  }
+  if (!Visit<!ComputerMoves, Exhaustive>(other, mover, 0, depth, row, parentScore, p + 1)) return true;
+  if (!Better(!ComputerMoves, row.score, parentScore)) return false;
+  row.Write(p, Pass);
+  return true;
+}
+
 // The rest of a node that is not a leaf. An exhaustive node gets no moves
 // and finds them itself.
 template <bool ComputerMoves, bool Exhaustive>
@@ -352,22 +360,7 @@ template <bool ComputerMoves, bool Exhaustive>
     }
   }
 
-  if (!moved) {
-    // A pass is a node of its own but uses no depth.
-    PassRun += 1;
-    if (PassRun == 2) {
-      LeafCount += 1;
-      row.score = ComputerMoves ? FinalScoreOf(mover, other) : FinalScoreOf(other, mover);
-      row.Write(p, Pass);
-      row.Write(p + 1, NoMove);
-    } else if (Visit<!ComputerMoves, Exhaustive>(other, mover, 0, depth, row, parentRow.score, p + 1)) {
-      if (Better(!ComputerMoves, row.score, parentRow.score)) {
-        row.Write(p, Pass);
-      } else {
-        result = false;
-      }
-    }
-  }
+  if (!moved) result = PassTurn<ComputerMoves, Exhaustive>(mover, other, depth, row, parentRow.score, p);
 
   row.Finish();
   if (result) row.CopyToParent(parentRow);
