@@ -80,7 +80,6 @@ constexpr std::array<std::array<Bitboard, 2>, 64> MakeDiagonals() {
 }
 inline constexpr std::array<std::array<Bitboard, 2>, 64> Diagonals = MakeDiagonals();
 
-
 }  // namespace bits
 
 // The fast search is compiled once for any x86-64 processor and once for
