@@ -147,6 +147,21 @@ inline bool Leaf(std::int32_t value, NodeRow& parentRow, int p) {
   return true;
 }
 
+// The final score with `mover` to move at ply p: the computer moves at the
+// even plies.
+template <bool ComputerMoves>
+inline std::int32_t FinalScoreWithMover(Bitboard mover, Bitboard other) {
+  return ComputerMoves ? FinalScoreOf(mover, other) : FinalScoreOf(other, mover);
+}
+
+// The final score once `player` has filled the last square, turning over
+// `turned` of `opponent`'s discs.
+inline std::int32_t FinalScoreAfterLastMove(Bitboard player, Bitboard opponent, int turned, bool playerIsComputer) {
+  const std::int32_t playerDiscs = CountBits(player) + turned + 1, opponentDiscs = CountBits(opponent) - turned;
+  return playerIsComputer ? FinalScoreOfCounts(playerDiscs, opponentDiscs)
+                          : FinalScoreOfCounts(opponentDiscs, playerDiscs);
+}
+
 // An exhaustive node with one empty square left, below ply 1: the node and
 // the node after its pass, worked out in place, without rows of their own.
 template <bool ComputerMoves>
@@ -161,9 +176,7 @@ inline bool LastEmptySquare(Bitboard mover, Bitboard other, NodeRow& parentRow, 
   if (const int turned = LastSquareFlipCount(bit, mover)) {
     PassRun = 0;
     LeafCount += 1;
-    const std::int32_t moverDiscs = CountBits(mover) + turned + 1, otherDiscs = CountBits(other) - turned;
-    const std::int32_t value = ComputerMoves ? FinalScoreOfCounts(moverDiscs, otherDiscs)
-                                             : FinalScoreOfCounts(otherDiscs, moverDiscs);
+    const std::int32_t value = FinalScoreAfterLastMove(mover, other, turned, ComputerMoves);
     if (Better(ComputerMoves, value, score)) {
       score = value;
       line[1] = NoMove;
@@ -175,7 +188,7 @@ inline bool LastEmptySquare(Bitboard mover, Bitboard other, NodeRow& parentRow, 
     }
   } else if (++PassRun == 2) {
     LeafCount += 1;
-    score = ComputerMoves ? FinalScoreOf(mover, other) : FinalScoreOf(other, mover);
+    score = FinalScoreWithMover<ComputerMoves>(mover, other);
     line[0] = Pass;
     line[1] = NoMove;
   } else {
@@ -184,9 +197,7 @@ inline bool LastEmptySquare(Bitboard mover, Bitboard other, NodeRow& parentRow, 
     if (const int turned = LastSquareFlipCount(bit, other)) {
       PassRun = 0;
       LeafCount += 1;
-      const std::int32_t otherDiscs = CountBits(other) + turned + 1, moverDiscs = CountBits(mover) - turned;
-      const std::int32_t value = ComputerMoves ? FinalScoreOfCounts(moverDiscs, otherDiscs)
-                                               : FinalScoreOfCounts(otherDiscs, moverDiscs);
+      const std::int32_t value = FinalScoreAfterLastMove(other, mover, turned, !ComputerMoves);
       if (!Better(!ComputerMoves, value, parentRow.score)) {
         // The child keeps the score it started from and hands it up, which
         // is no better for the parent.
@@ -199,7 +210,7 @@ inline bool LastEmptySquare(Bitboard mover, Bitboard other, NodeRow& parentRow, 
     } else {
       PassRun += 1;
       LeafCount += 1;
-      score = ComputerMoves ? FinalScoreOf(mover, other) : FinalScoreOf(other, mover);
+      score = FinalScoreWithMover<ComputerMoves>(mover, other);
       if (Better(!ComputerMoves, score, parentRow.score)) {
         line = {Pass, Pass, NoMove};
       } else {
@@ -264,8 +275,7 @@ template <bool ComputerMoves, bool Exhaustive>
   if constexpr (Exhaustive) {
     // No line reaches the horizon: a node is a leaf only on a full board.
     if (empty == 0)
-      return Leaf<ComputerMoves>(ComputerMoves ? FinalScoreOf(mover, other) : FinalScoreOf(other, mover),
-                                 parentRow, p);
+      return Leaf<ComputerMoves>(FinalScoreWithMover<ComputerMoves>(mover, other), parentRow, p);
     if (p >= 2) {
       const Bitboard second = empty & (empty - 1);
       if (second == 0) return LastEmptySquare<ComputerMoves>(mover, other, parentRow, startScore, p);
@@ -303,7 +313,7 @@ template <bool ComputerMoves, bool Exhaustive>
   PassRun += 1;
   if (PassRun == 2) {
     LeafCount += 1;
-    row.score = ComputerMoves ? FinalScoreOf(mover, other) : FinalScoreOf(other, mover);
+    row.score = FinalScoreWithMover<ComputerMoves>(mover, other);
     row.Write(p, Pass);
     row.Write(p + 1, NoMove);
     return true;
