@@ -149,8 +149,13 @@ inline std::int32_t WeightSum(Bitboard discs) {
 }
 
 inline std::int32_t CentreWeightSum(Bitboard discs) {
+#if defined(__BMI2__)
+  const auto centre = static_cast<std::uint32_t>(_pext_u64(discs, CentreSquares));
+  return CentreWeightSums[0][centre & 0xFF] + CentreWeightSums[1][centre >> 8];
+#else
   return CentreWeightSums[0][((discs >> 18) & 0x0F) | ((discs >> 22) & 0xF0)] +
          CentreWeightSums[1][((discs >> 34) & 0x0F) | ((discs >> 38) & 0xF0)];
+#endif
 }
 
 // Edge rules can apply to an edge only with one of its corners taken, or
@@ -230,19 +235,23 @@ inline std::int32_t EdgeRegionPositional(Bitboard computer, Bitboard human) {
          CentreWeightSum(computer) - CentreWeightSum(human);
 }
 
-// Inner squares with 3 to 6 empty neighbours. An inner square's eight
-// neighbours are all on the board, so the shifts need no masks there.
+// Discs on inner squares with 3 to 6 empty neighbours; `empty` also gives
+// some empty squares, which the caller masks off. An inner square's eight
+// neighbours are all on the board, so the shifts need no masks there. The
+// empty squares of each 3x3 block are added up, first down the columns,
+// then across; on a disc's square the block's count is its neighbours'.
 inline Bitboard FrontierSquares(Bitboard empty) {
-  const Bitboard n0 = empty << 1, n1 = empty >> 1, n2 = empty << 8, n3 = empty >> 8;
-  const Bitboard n4 = empty << 7, n5 = empty >> 7, n6 = empty << 9, n7 = empty >> 9;
-  // Count the eight planes bit by bit with a tree of adders.
-  const Bitboard s1 = n0 ^ n1 ^ n2, c1 = (n0 & n1) | (n2 & (n0 ^ n1));
-  const Bitboard s2 = n3 ^ n4 ^ n5, c2 = (n3 & n4) | (n5 & (n3 ^ n4));
-  const Bitboard s3 = n6 ^ n7, c3 = n6 & n7;
-  const Bitboard ones = s1 ^ s2 ^ s3, k1 = (s1 & s2) | (s3 & (s1 ^ s2));
-  const Bitboard t = c1 ^ c2 ^ c3, u = (c1 & c2) | (c3 & (c1 ^ c2));
-  const Bitboard twos = t ^ k1, v = t & k1;
-  const Bitboard fours = u ^ v, eights = u & v;
+  // Each column of three as a two-bit count: ones and twos.
+  const Bitboard up = empty << 8, down = empty >> 8, upXorSelf = up ^ empty;
+  const Bitboard ones3 = upXorSelf ^ down, twos3 = (up & empty) | (down & upXorSelf);
+  // Three columns side by side: their ones and their twos, each three bits
+  // with a carry.
+  const Bitboard onesLeft = ones3 << 1, onesRight = ones3 >> 1, onesPair = onesLeft ^ ones3;
+  const Bitboard ones = onesPair ^ onesRight, onesCarry = (onesLeft & ones3) | (onesRight & onesPair);
+  const Bitboard twosLeft = twos3 << 1, twosRight = twos3 >> 1, twosPair = twosLeft ^ twos3;
+  const Bitboard twosSum = twosPair ^ twosRight, twosCarry = (twosLeft & twos3) | (twosRight & twosPair);
+  const Bitboard twos = twosSum ^ onesCarry, twosSumCarry = twosSum & onesCarry;
+  const Bitboard fours = twosCarry ^ twosSumCarry, eights = twosCarry & twosSumCarry;
   return InnerBits & ~eights & (fours ^ (twos & ones));
 }
 
