@@ -262,6 +262,43 @@ inline bool TwoEmptySquares(Bitboard mover, Bitboard other, std::int32_t depth, 
   return result;
 }
 
+// An exhaustive node with three empty squares left, below ply 1: Interior
+// without its general machinery; its moves lead to TwoEmptySquares.
+template <bool ComputerMoves>
+inline bool ThreeEmptySquares(Bitboard mover, Bitboard other, std::int32_t depth, NodeRow& parentRow,
+                              std::int32_t startScore, int p) {
+  NodeRow row = NodeRow::Start(p, startScore);
+  bool result = true;
+  const Bitboard empty = ~(mover | other);
+  int first = LowestBit(empty), second = LowestBit(empty & (empty - 1)), third = 63 - std::countl_zero(empty);
+  if (RankOfBit[second] < RankOfBit[first]) std::swap(first, second);
+  if (RankOfBit[third] < RankOfBit[second]) std::swap(second, third);
+  if (RankOfBit[second] < RankOfBit[first]) std::swap(first, second);
+
+  bool moved = false;
+  for (const int bit : {first, second, third}) {
+    const Bitboard flips = Flips(bit, mover, other);
+    if (flips == 0) continue;
+    moved = true;
+    PassRun = 0;
+    if (TwoEmptySquares<!ComputerMoves>(other & ~flips, mover | flips | (Bitboard{1} << bit), depth + 1, row,
+                                        parentRow.score, p + 1)) {
+      if (Better(!ComputerMoves, row.score, parentRow.score)) {
+        row.Write(p, SquareOfBit(bit));
+      } else {
+        result = false;
+        break;
+      }
+    }
+  }
+
+  if (!moved) result = PassTurn<ComputerMoves, true>(mover, other, depth, row, parentRow.score, p);
+
+  row.Finish();
+  if (result) row.CopyToParent(parentRow);
+  return result;
+}
+
 // The node of SearchNode with ComputerMoves telling the side to move (the
 // computer moves at the even plies) and Exhaustive whether DepthLimit is
 // ExhaustiveDepth, at ply p below the node whose row is `parentRow`, starting
@@ -279,8 +316,10 @@ template <bool ComputerMoves, bool Exhaustive>
     if (p >= 2) {
       const Bitboard second = empty & (empty - 1);
       if (second == 0) return LastEmptySquare<ComputerMoves>(mover, other, parentRow, startScore, p);
-      if ((second & (second - 1)) == 0)
-        return TwoEmptySquares<ComputerMoves>(mover, other, depth, parentRow, startScore, p);
+      const Bitboard third = second & (second - 1);
+      if (third == 0) return TwoEmptySquares<ComputerMoves>(mover, other, depth, parentRow, startScore, p);
+      if ((third & (third - 1)) == 0)
+        return ThreeEmptySquares<ComputerMoves>(mover, other, depth, parentRow, startScore, p);
     }
     return Interior<ComputerMoves, true>(mover, other, 0, false, depth, parentRow, startScore, p);
   } else {

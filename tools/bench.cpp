@@ -1,5 +1,6 @@
 #include "tools/bench.h"
 
+#include <algorithm>
 #include <array>
 #include <ctime>
 #include <string>
@@ -18,7 +19,7 @@ namespace {
 
 // Positions of seeded random games, from the opening to exact endgames
 // (exact-47 from 17 empty squares); levels 6 to 12. The straightforward
-// search takes about a minute and a half over them.
+// search takes about a minute over them, each time they are run.
 constexpr std::array<BenchCase, 10> Suite = {{
     {"opening-16", "------------------X---O---XXXOO--XXXO-O----OX-----OX------------ X", 10},
     {"early-24", "-O-X------OX-------XO-----XXO----XXXO----XOXO---OO-OOX--O---O--- X", 10},
@@ -94,27 +95,36 @@ BenchRun RunReferenceSearch(const BenchCase& benchCase) {
   return run;
 }
 
-bool RunBench(std::span<const BenchCase> suite, std::span<const BenchImplementation> implementations,
+bool RunBench(std::span<const BenchCase> suite, std::span<const BenchImplementation> implementations, int runs,
               std::FILE* out) {
   std::fprintf(out, "%-14s %5s %-9s %12s %9s %12s %8s  %s\n", "position", "level", "search",
                "leaves", "cpu s", "leaves/s", "ratio", "move score depth");
   std::array<BenchRun, 8> totals{};
+  const std::size_t count = std::min(implementations.size(), totals.size());
   bool agree = true;
   for (const BenchCase& benchCase : suite) {
-    BenchRun first;
-    for (std::size_t i = 0; i < implementations.size() && i < totals.size(); ++i) {
-      const BenchRun run = implementations[i].run(benchCase);
-      if (i == 0) first = run;
-      const bool differs = i > 0 && !SameResult(first, run);
-      agree = agree && !differs;
-      PrintRun(out, benchCase.name, std::to_string(benchCase.level), implementations[i].name, run,
-               i > 0 ? Ratio(first, run) : 0.0, differs);
-      std::fflush(out);
-      totals[i].leaves += run.leaves;
-      totals[i].seconds += run.seconds;
+    // The forms take turns, so that a slow spell of the machine falls on
+    // both; each keeps its fastest run.
+    std::array<BenchRun, 8> best{};
+    std::array<bool, 8> differs{};
+    for (int r = 0; r < runs; ++r) {
+      for (std::size_t i = 0; i < count; ++i) {
+        const BenchRun run = implementations[i].run(benchCase);
+        if (r > 0 && !SameResult(best[i], run)) differs[i] = true;
+        if (r == 0 || run.seconds < best[i].seconds) best[i] = run;
+      }
     }
+    for (std::size_t i = 0; i < count; ++i) {
+      differs[i] = differs[i] || (i > 0 && !SameResult(best[0], best[i]));
+      agree = agree && !differs[i];
+      PrintRun(out, benchCase.name, std::to_string(benchCase.level), implementations[i].name, best[i],
+               i > 0 ? Ratio(best[0], best[i]) : 0.0, differs[i]);
+      totals[i].leaves += best[i].leaves;
+      totals[i].seconds += best[i].seconds;
+    }
+    std::fflush(out);
   }
-  for (std::size_t i = 0; i < implementations.size() && i < totals.size(); ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     PrintRun(out, "total", "", implementations[i].name, totals[i], i > 0 ? Ratio(totals[0], totals[i]) : 0.0,
              false);
   }
@@ -122,8 +132,14 @@ bool RunBench(std::span<const BenchCase> suite, std::span<const BenchImplementat
 }
 
 int BenchCommand(Arguments arguments) {
-  if (!arguments.empty()) throw CommandLineError("bench: takes no arguments");
-  return RunBench(Suite, Implementations, stdout) ? 0 : 1;
+  int runs = 3;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (!IsOptionArgument(arguments[i]))
+      throw CommandLineError("bench: unexpected argument '" + std::string(arguments[i]) + "'");
+    const Option option = TakeOption(arguments, i, "bench", {"--runs"});
+    runs = static_cast<int>(ParseWholeNumber(option.value, 1, 20, "bench: runs"));
+  }
+  return RunBench(Suite, Implementations, runs, stdout) ? 0 : 1;
 }
 
 }  // namespace virelle::tool

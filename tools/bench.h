@@ -37,10 +37,12 @@ BenchRun RunEngineSearch(const BenchCase& benchCase);
 // the root moves.
 BenchRun RunReferenceSearch(const BenchCase& benchCase);
 
-// Prints one line per case and implementation, then the totals per
-// implementation. Returns false when implementations disagree on a move,
-// score, depth or leaf count (such lines are marked).
-bool RunBench(std::span<const BenchCase> suite, std::span<const BenchImplementation> implementations,
+// Runs every case `runs` times with each implementation, the implementations
+// taking turns, and prints one line per case and implementation with its
+// fastest run, then the totals of those per implementation. Returns false
+// when implementations, or the runs of one, disagree on a move, score, depth
+// or leaf count (such lines are marked).
+bool RunBench(std::span<const BenchCase> suite, std::span<const BenchImplementation> implementations, int runs,
               std::FILE* out);
 
 }  // namespace virelle::tool

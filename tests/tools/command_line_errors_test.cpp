@@ -66,6 +66,10 @@ TEST(CommandLineErrorsTest, AWrongCommandLineGivesOneLineOnStandardErrorAndStatu
       {"search", Start, Start},
       {"search", WithSquare(5, '#')},
       {"bench", "now"},
+      {"bench", "--runs", "0"},
+      {"bench", "--runs", "21"},
+      {"bench", "--runs"},
+      {"bench", "--level", "3"},
   };
   for (const std::vector<std::string>& arguments : commandLines) {
     std::string shown;
