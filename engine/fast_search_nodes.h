@@ -227,62 +227,47 @@ inline bool LastEmptySquare(Bitboard mover, Bitboard other, NodeRow& parentRow, 
   return result;
 }
 
-// An exhaustive node with two empty squares left, below ply 1: Interior
-// without its general machinery; its moves lead to LastEmptySquare.
-template <bool ComputerMoves>
-inline bool TwoEmptySquares(Bitboard mover, Bitboard other, std::int32_t depth, NodeRow& parentRow,
+// The empty squares of a node with two or three of them, in SquareOrder
+// order.
+template <int Empties>
+inline std::array<int, Empties> EmptySquaresInOrder(Bitboard empty) {
+  static_assert(Empties == 2 || Empties == 3);
+  if constexpr (Empties == 2) {
+    int first = LowestBit(empty), second = LowestBit(empty & (empty - 1));
+    if (RankOfBit[second] < RankOfBit[first]) std::swap(first, second);
+    return {first, second};
+  } else {
+    int first = LowestBit(empty), second = LowestBit(empty & (empty - 1)), third = 63 - std::countl_zero(empty);
+    if (RankOfBit[second] < RankOfBit[first]) std::swap(first, second);
+    if (RankOfBit[third] < RankOfBit[second]) std::swap(second, third);
+    if (RankOfBit[second] < RankOfBit[first]) std::swap(first, second);
+    return {first, second, third};
+  }
+}
+
+// An exhaustive node with two or three empty squares left, below ply 1:
+// Interior without its general machinery; its moves lead to the node with
+// one empty square fewer.
+template <bool ComputerMoves, int Empties>
+inline bool FewEmptySquares(Bitboard mover, Bitboard other, std::int32_t depth, NodeRow& parentRow,
                             std::int32_t startScore, int p) {
   NodeRow row = NodeRow::Start(p, startScore);
   bool result = true;
-  const Bitboard empty = ~(mover | other);
-  int first = LowestBit(empty), second = LowestBit(empty & (empty - 1));
-  if (RankOfBit[second] < RankOfBit[first]) std::swap(first, second);
-
   bool moved = false;
-  for (const int bit : {first, second}) {
+  for (const int bit : EmptySquaresInOrder<Empties>(~(mover | other))) {
     const Bitboard flips = Flips(bit, mover, other);
     if (flips == 0) continue;
     moved = true;
     PassRun = 0;
-    if (LastEmptySquare<!ComputerMoves>(other & ~flips, mover | flips | (Bitboard{1} << bit), row,
-                                        parentRow.score, p + 1)) {
-      if (Better(!ComputerMoves, row.score, parentRow.score)) {
-        row.Write(p, SquareOfBit(bit));
-      } else {
-        result = false;
-        break;
-      }
+    const Bitboard childMover = other & ~flips, childOther = mover | flips | (Bitboard{1} << bit);
+    bool improved;
+    if constexpr (Empties == 2) {
+      improved = LastEmptySquare<!ComputerMoves>(childMover, childOther, row, parentRow.score, p + 1);
+    } else {
+      improved = FewEmptySquares<!ComputerMoves, Empties - 1>(childMover, childOther, depth + 1, row,
+                                                              parentRow.score, p + 1);
     }
-  }
-
-  if (!moved) result = PassTurn<ComputerMoves, true>(mover, other, depth, row, parentRow.score, p);
-
-  row.Finish();
-  if (result) row.CopyToParent(parentRow);
-  return result;
-}
-
-// An exhaustive node with three empty squares left, below ply 1: Interior
-// without its general machinery; its moves lead to TwoEmptySquares.
-template <bool ComputerMoves>
-inline bool ThreeEmptySquares(Bitboard mover, Bitboard other, std::int32_t depth, NodeRow& parentRow,
-                              std::int32_t startScore, int p) {
-  NodeRow row = NodeRow::Start(p, startScore);
-  bool result = true;
-  const Bitboard empty = ~(mover | other);
-  int first = LowestBit(empty), second = LowestBit(empty & (empty - 1)), third = 63 - std::countl_zero(empty);
-  if (RankOfBit[second] < RankOfBit[first]) std::swap(first, second);
-  if (RankOfBit[third] < RankOfBit[second]) std::swap(second, third);
-  if (RankOfBit[second] < RankOfBit[first]) std::swap(first, second);
-
-  bool moved = false;
-  for (const int bit : {first, second, third}) {
-    const Bitboard flips = Flips(bit, mover, other);
-    if (flips == 0) continue;
-    moved = true;
-    PassRun = 0;
-    if (TwoEmptySquares<!ComputerMoves>(other & ~flips, mover | flips | (Bitboard{1} << bit), depth + 1, row,
-                                        parentRow.score, p + 1)) {
+    if (improved) {
       if (Better(!ComputerMoves, row.score, parentRow.score)) {
         row.Write(p, SquareOfBit(bit));
       } else {
@@ -317,9 +302,9 @@ template <bool ComputerMoves, bool Exhaustive>
       const Bitboard second = empty & (empty - 1);
       if (second == 0) return LastEmptySquare<ComputerMoves>(mover, other, parentRow, startScore, p);
       const Bitboard third = second & (second - 1);
-      if (third == 0) return TwoEmptySquares<ComputerMoves>(mover, other, depth, parentRow, startScore, p);
+      if (third == 0) return FewEmptySquares<ComputerMoves, 2>(mover, other, depth, parentRow, startScore, p);
       if ((third & (third - 1)) == 0)
-        return ThreeEmptySquares<ComputerMoves>(mover, other, depth, parentRow, startScore, p);
+        return FewEmptySquares<ComputerMoves, 3>(mover, other, depth, parentRow, startScore, p);
     }
     return Interior<ComputerMoves, true>(mover, other, 0, false, depth, parentRow, startScore, p);
   } else {
