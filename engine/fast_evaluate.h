@@ -235,11 +235,11 @@ inline std::int32_t EdgeRegionPositional(Bitboard computer, Bitboard human) {
          CentreWeightSum(computer) - CentreWeightSum(human);
 }
 
-// Discs on inner squares with 3 to 6 empty neighbours; `empty` also gives
-// some empty squares, which the caller masks off. An inner square's eight
-// neighbours are all on the board, so the shifts need no masks there. The
-// empty squares of each 3x3 block are added up, first down the columns,
-// then across; on a disc's square the block's count is its neighbours'.
+// The inner squares holding a disc with 3 to 6 empty neighbours, among some
+// empty squares that the caller masks off. An inner square's eight neighbours
+// are all on the board, so the shifts need no masks there. The empty squares
+// of each 3x3 block are added up, first down the columns, then across; on a
+// disc's square the block's count is its neighbours'.
 inline Bitboard FrontierSquares(Bitboard empty) {
   // Each column of three as a two-bit count: ones and twos.
   const Bitboard up = empty << 8, down = empty >> 8, upXorSelf = up ^ empty;

@@ -249,7 +249,7 @@ inline std::array<int, Empties> EmptySquaresInOrder(Bitboard empty) {
 // Interior without its general machinery; its moves lead to the node with
 // one empty square fewer.
 template <bool ComputerMoves, int Empties>
-inline bool FewEmptySquares(Bitboard mover, Bitboard other, std::int32_t depth, NodeRow& parentRow,
+inline bool TwoOrThreeEmptySquares(Bitboard mover, Bitboard other, std::int32_t depth, NodeRow& parentRow,
                             std::int32_t startScore, int p) {
   NodeRow row = NodeRow::Start(p, startScore);
   bool result = true;
@@ -264,7 +264,7 @@ inline bool FewEmptySquares(Bitboard mover, Bitboard other, std::int32_t depth, 
     if constexpr (Empties == 2) {
       improved = LastEmptySquare<!ComputerMoves>(childMover, childOther, row, parentRow.score, p + 1);
     } else {
-      improved = FewEmptySquares<!ComputerMoves, Empties - 1>(childMover, childOther, depth + 1, row,
+      improved = TwoOrThreeEmptySquares<!ComputerMoves, Empties - 1>(childMover, childOther, depth + 1, row,
                                                               parentRow.score, p + 1);
     }
     if (improved) {
@@ -302,9 +302,9 @@ template <bool ComputerMoves, bool Exhaustive>
       const Bitboard second = empty & (empty - 1);
       if (second == 0) return LastEmptySquare<ComputerMoves>(mover, other, parentRow, startScore, p);
       const Bitboard third = second & (second - 1);
-      if (third == 0) return FewEmptySquares<ComputerMoves, 2>(mover, other, depth, parentRow, startScore, p);
+      if (third == 0) return TwoOrThreeEmptySquares<ComputerMoves, 2>(mover, other, depth, parentRow, startScore, p);
       if ((third & (third - 1)) == 0)
-        return FewEmptySquares<ComputerMoves, 3>(mover, other, depth, parentRow, startScore, p);
+        return TwoOrThreeEmptySquares<ComputerMoves, 3>(mover, other, depth, parentRow, startScore, p);
     }
     return Interior<ComputerMoves, true>(mover, other, 0, false, depth, parentRow, startScore, p);
   } else {
