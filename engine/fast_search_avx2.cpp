@@ -1,4 +1,4 @@
-// The fast search built for processors with AVX2, BMI1, POPCNT and LZCNT.
+// The fast search built for processors with AVX2, BMI1, BMI2, POPCNT and LZCNT.
 #include "engine/fast_search.h"
 #include "engine/fast_search_nodes.h"
 
