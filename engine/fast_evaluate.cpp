@@ -212,7 +212,7 @@ void BuildEdgeTables() {
     }
   }
   // No square holds both colours: no position has this key.
-  for (auto& memos : EdgeMemo) memos.fill({~Bitboard{0}, 0});
+  for (auto& memos : EdgeMemo) memos.fill({~std::uint32_t{0}, 0});
   EdgeTablesBuilt = true;
 }
 

@@ -102,9 +102,9 @@ constexpr int RingBaseWeight = -2;  // the middle four of every ring in SquareWe
 // neighbours, columns A-B and G-H only those of rows 3-6.
 //
 // Edges change seldom between neighbouring leaves: each edge's last sums
-// worked out are kept, by the contents of its region. Both colours' contents
-// fit one 64-bit key: the human's shifted onto the rows or columns next to
-// the computer's.
+// worked out are kept, by the contents of its region: 32 bits, 16 squares
+// of each colour (EdgeKey), so that an entry takes 8 bytes and many fit the
+// caches.
 constexpr std::array<Bitboard, 4> EdgeRegions = {0x000000000000FFFFull, 0x0303030303030303ull,
                                                  0xFFFF000000000000ull, 0xC0C0C0C0C0C0C0C0ull};
 constexpr std::array<Bitboard, 4> EdgeWeighedSquares = {0x000000000000FFFFull, 0x0000030303030000ull,
@@ -116,17 +116,9 @@ static_assert(std::popcount(EdgeWeighedSquares[0]) + std::popcount(EdgeWeighedSq
                   64 &&
               (EdgeWeighedSquares[0] | EdgeWeighedSquares[1] | EdgeWeighedSquares[2] | EdgeWeighedSquares[3] |
                CentreSquares) == ~Bitboard{0});  // every square counted once
-template <int Edge>
-constexpr Bitboard EdgeKey(Bitboard computer, Bitboard human) {
-  const Bitboard c = computer & EdgeRegions[Edge], h = human & EdgeRegions[Edge];
-  if constexpr (Edge == 0) return c | h << 16;
-  if constexpr (Edge == 1) return c | h << 2;
-  if constexpr (Edge == 2) return c | h >> 16;
-  return c | h >> 2;
-}
-constexpr int EdgeMemoBits = 12;
+constexpr int EdgeMemoBits = 14;  // 128 KiB an edge; more entries miss the caches more
 struct EdgeMemoEntry {
-  Bitboard key;
+  std::uint32_t key;  // see EdgeKey
   std::int32_t sum;
 };
 extern std::array<std::array<EdgeMemoEntry, 1 << EdgeMemoBits>, 4> EdgeMemo;
@@ -140,6 +132,28 @@ extern std::array<std::array<std::int16_t, 256>, 2> CentreWeightSums;
 std::int32_t RingChangeWithRuns(const EdgeEntry& entry, std::uint32_t computerLine, std::uint32_t humanLine);
 
 namespace {  // one copy per build of the fast search, as in bitboard.h
+
+// An edge region's contents as 32 bits: the computer's 16 squares, then the
+// human's. The column edges hold four bits of each row, gathered.
+inline std::uint32_t GatherLowNibbles(Bitboard x) {
+#if defined(__BMI2__)
+  return static_cast<std::uint32_t>(_pext_u64(x, 0x0F0F0F0F0F0F0F0Full));
+#else
+  x &= 0x0F0F0F0F0F0F0F0Full;
+  x = (x | x >> 4) & 0x00FF00FF00FF00FFull;
+  x = (x | x >> 8) & 0x0000FFFF0000FFFFull;
+  return static_cast<std::uint32_t>(x | x >> 16);
+#endif
+}
+
+template <int Edge>
+inline std::uint32_t EdgeKey(Bitboard computer, Bitboard human) {
+  const Bitboard c = computer & EdgeRegions[Edge], h = human & EdgeRegions[Edge];
+  if constexpr (Edge == 0) return static_cast<std::uint32_t>(c | h << 16);
+  if constexpr (Edge == 1) return GatherLowNibbles(c | h << 2);
+  if constexpr (Edge == 2) return static_cast<std::uint32_t>((c >> 48) | (h >> 32));
+  return GatherLowNibbles((c | h >> 2) >> 4);
+}
 
 // The sum of the table weights of `discs`.
 inline std::int32_t WeightSum(Bitboard discs) {
@@ -221,7 +235,7 @@ std::int32_t EdgeRegionSum(Bitboard computer, Bitboard human) {
 
 template <int Edge>
 inline std::int32_t EdgeRegionPositional(Bitboard computer, Bitboard human) {
-  const Bitboard key = EdgeKey<Edge>(computer, human);
+  const std::uint32_t key = EdgeKey<Edge>(computer, human);
   EdgeMemoEntry& memo = EdgeMemo[Edge][(key * 0x9E3779B97F4A7C15ull) >> (64 - EdgeMemoBits)];
   if (memo.key != key) [[unlikely]] memo = {key, EdgeRegionSum<Edge>(computer, human)};
   return memo.sum;
