@@ -21,9 +21,23 @@ bool ProcessorHasAvx2() {
 #endif
 }
 
+// The library asks the system too: it counts AVX-512 only where the system
+// saves the registers' state.
+bool ProcessorHasAvx512() {
+#if defined(__x86_64__) && defined(__GNUC__)
+  return ProcessorHasAvx2() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+         __builtin_cpu_supports("avx512bw");
+#else
+  return false;
+#endif
+}
+
 bool FastSearchNode(SearchContext& context, std::int32_t colour) {
-  static const bool avx2 = ProcessorHasAvx2();
-  return avx2 ? FastSearchNodeAvx2(context, colour) : FastSearchNodeBaseline(context, colour);
+  using Build = bool (*)(SearchContext&, std::int32_t);
+  static const Build build = ProcessorHasAvx512() ? FastSearchNodeAvx512
+                             : ProcessorHasAvx2() ? FastSearchNodeAvx2
+                                                  : FastSearchNodeBaseline;
+  return build(context, colour);
 }
 
 }  // namespace virelle

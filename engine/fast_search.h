@@ -12,12 +12,15 @@
 namespace virelle {
 
 // Called like SearchNode: right after the driver played a root move with
-// PlayMove, so that record MoveCount is that move. Runs the build for AVX2
-// when the processor has it, else the one for any x86-64 processor.
+// PlayMove, so that record MoveCount is that move. Runs the build for
+// AVX-512 or else for AVX2 when the processor has it, else the one for any
+// x86-64 processor.
 bool FastSearchNode(SearchContext& context, std::int32_t colour);
 
 bool FastSearchNodeBaseline(SearchContext& context, std::int32_t colour);
-bool FastSearchNodeAvx2(SearchContext& context, std::int32_t colour);  // only where ProcessorHasAvx2
+bool FastSearchNodeAvx2(SearchContext& context, std::int32_t colour);    // only where ProcessorHasAvx2
+bool FastSearchNodeAvx512(SearchContext& context, std::int32_t colour);  // only where ProcessorHasAvx512
 bool ProcessorHasAvx2();
+bool ProcessorHasAvx512();
 
 }  // namespace virelle

@@ -287,8 +287,10 @@ struct FastBuild {
   const char* name;
   SearchProcedure search;
 };
-std::array<FastBuild, 2> FastBuilds() {
-  return {{{"baseline", FastSearchNodeBaseline}, {"avx2", ProcessorHasAvx2() ? FastSearchNodeAvx2 : nullptr}}};
+std::array<FastBuild, 3> FastBuilds() {
+  return {{{"baseline", FastSearchNodeBaseline},
+           {"avx2", ProcessorHasAvx2() ? FastSearchNodeAvx2 : nullptr},
+           {"avx512", ProcessorHasAvx512() ? FastSearchNodeAvx512 : nullptr}}};
 }
 
 // Chooses the move in the current position with the straightforward search
