@@ -284,6 +284,33 @@ inline bool TwoOrThreeEmptySquares(Bitboard mover, Bitboard other, std::int32_t 
   return result;
 }
 
+// A node past the horizon with one move, a corner, below ply 1: when the
+// reply is a leaf (the other side cannot take a corner then), the node and
+// its leaf are worked out here, without rows of their own; else -1, and the
+// node goes on in Interior.
+template <bool ComputerMoves>
+[[gnu::always_inline]] inline int CornerBeforeLeaf(Bitboard mover, Bitboard other, Bitboard moves, NodeRow& parentRow,
+                                                   std::int32_t startScore, int p) {
+  const int bit = LowestBit(moves & CornerBits);
+  const Bitboard flips = Flips(bit, mover, other);
+  const Bitboard replier = other & ~flips, corner = mover | flips | (Bitboard{1} << bit);
+  const Bitboard replies = (replier | corner) != ~Bitboard{0} ? LegalMoves(replier, corner) : 0;
+  if (replies & CornerBits) return -1;
+  PassRun = 0;
+  LeafCount += 1;
+  const std::int32_t value = ScoreLeaf(ComputerMoves ? corner : replier, ComputerMoves ? replier : corner,
+                                       !ComputerMoves, CountBits(replies), CountBits(moves));
+  if (!Better(ComputerMoves, value, startScore)) {
+    parentRow.score = startScore;  // the leaf is no better for the node, which hands up its start
+    return 1;
+  }
+  if (!Better(!ComputerMoves, value, parentRow.score)) return 0;
+  parentRow.score = value;
+  parentRow.Write(p, SquareOfBit(bit));
+  parentRow.Write(p + 1, NoMove);
+  return 1;
+}
+
 // The node of SearchNode with ComputerMoves telling the side to move (the
 // computer moves at the even plies) and Exhaustive whether DepthLimit is
 // ExhaustiveDepth, at ply p below the node whose row is `parentRow`, starting
@@ -324,6 +351,11 @@ template <bool ComputerMoves, bool Exhaustive>
       return Leaf<ComputerMoves>(ScoreLeaf(ComputerMoves ? mover : other, ComputerMoves ? other : mover,
                                            ComputerMoves, CountBits(moves), lastMoverMobility),
                                  parentRow, p);
+    const Bitboard corners = moves & CornerBits;
+    if (width == 4 && p >= 2 && (corners & (corners - 1)) == 0) {
+      const int result = CornerBeforeLeaf<ComputerMoves>(mover, other, moves, parentRow, startScore, p);
+      if (result >= 0) return result;
+    }
     return Interior<ComputerMoves, false>(mover, other, moves, width == 4, depth, parentRow, startScore, p);
   }
 }
