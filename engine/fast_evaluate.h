@@ -278,7 +278,8 @@ inline Bitboard FrontierSquares(Bitboard empty) {
 
   const std::int32_t a = lastMoverMobility;
   const std::int32_t b = leafMobility;
-  const std::int32_t coefMobility = (a + b > 4 * a || a + b > 4 * b) ? CoefMobility2 : CoefMobility1;
+  const bool lopsided = (a + b > 4 * a) | (a + b > 4 * b);  // both tested: no branch on the leaf's mobilities
+  const std::int32_t coefMobility = lopsided ? CoefMobility2 : CoefMobility1;
   const std::int32_t mobilityDifference = computerToMove ? b - a : a - b;
   const std::int32_t discDifference =
       std::max(CountBits(human), 3) - std::max(CountBits(computer), 3);
