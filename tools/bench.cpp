@@ -4,6 +4,7 @@
 #include <array>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "engine/board.h"
 #include "engine/fast_search.h"
@@ -99,30 +100,33 @@ bool RunBench(std::span<const BenchCase> suite, std::span<const BenchImplementat
               std::FILE* out) {
   std::fprintf(out, "%-14s %5s %-9s %12s %9s %12s %8s  %s\n", "position", "level", "search",
                "leaves", "cpu s", "leaves/s", "ratio", "move score depth");
-  std::array<BenchRun, 8> totals{};
-  const std::size_t count = std::min(implementations.size(), totals.size());
-  bool agree = true;
-  for (const BenchCase& benchCase : suite) {
-    // The forms take turns, so that a slow spell of the machine falls on
-    // both; each keeps its fastest run.
-    std::array<BenchRun, 8> best{};
-    std::array<bool, 8> differs{};
-    for (int r = 0; r < runs; ++r) {
+  constexpr std::size_t MaxImplementations = 8;
+  const std::size_t count = std::min(implementations.size(), MaxImplementations);
+  // Round after round over the whole suite, the forms taking turns on each
+  // case: a slow spell of the machine falls on both forms, and on one round
+  // of a case rather than on all of them. Each keeps its fastest run.
+  std::vector<std::array<BenchRun, MaxImplementations>> best(suite.size());
+  std::vector<std::array<bool, MaxImplementations>> differs(suite.size());
+  for (int r = 0; r < runs; ++r) {
+    for (std::size_t c = 0; c < suite.size(); ++c) {
       for (std::size_t i = 0; i < count; ++i) {
-        const BenchRun run = implementations[i].run(benchCase);
-        if (r > 0 && !SameResult(best[i], run)) differs[i] = true;
-        if (r == 0 || run.seconds < best[i].seconds) best[i] = run;
+        const BenchRun run = implementations[i].run(suite[c]);
+        if (r > 0 && !SameResult(best[c][i], run)) differs[c][i] = true;
+        if (r == 0 || run.seconds < best[c][i].seconds) best[c][i] = run;
       }
     }
+  }
+  std::array<BenchRun, MaxImplementations> totals{};
+  bool agree = true;
+  for (std::size_t c = 0; c < suite.size(); ++c) {
     for (std::size_t i = 0; i < count; ++i) {
-      differs[i] = differs[i] || (i > 0 && !SameResult(best[0], best[i]));
-      agree = agree && !differs[i];
-      PrintRun(out, benchCase.name, std::to_string(benchCase.level), implementations[i].name, best[i],
-               i > 0 ? Ratio(best[0], best[i]) : 0.0, differs[i]);
-      totals[i].leaves += best[i].leaves;
-      totals[i].seconds += best[i].seconds;
+      const bool caseDiffers = differs[c][i] || (i > 0 && !SameResult(best[c][0], best[c][i]));
+      agree = agree && !caseDiffers;
+      PrintRun(out, suite[c].name, std::to_string(suite[c].level), implementations[i].name, best[c][i],
+               i > 0 ? Ratio(best[c][0], best[c][i]) : 0.0, caseDiffers);
+      totals[i].leaves += best[c][i].leaves;
+      totals[i].seconds += best[c][i].seconds;
     }
-    std::fflush(out);
   }
   for (std::size_t i = 0; i < count; ++i) {
     PrintRun(out, "total", "", implementations[i].name, totals[i], i > 0 ? Ratio(totals[0], totals[i]) : 0.0,

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,27 +17,29 @@ namespace {
 std::vector<BenchRun> ReferenceRuns, FastRuns;
 std::string Calls;
 
-BenchRun NextOf(std::vector<BenchRun>& runs, char call) {
+BenchRun NextOf(std::vector<BenchRun>& runs, char call, const BenchCase& benchCase) {
   Calls += call;
+  Calls += benchCase.name;
   const BenchRun run = runs.front();
   runs.erase(runs.begin());
   return run;
 }
-BenchRun ScriptedReference(const BenchCase&) { return NextOf(ReferenceRuns, 'r'); }
-BenchRun ScriptedFast(const BenchCase&) { return NextOf(FastRuns, 'f'); }
+BenchRun ScriptedReference(const BenchCase& benchCase) { return NextOf(ReferenceRuns, 'r', benchCase); }
+BenchRun ScriptedFast(const BenchCase& benchCase) { return NextOf(FastRuns, 'f', benchCase); }
 
 constexpr std::array<BenchImplementation, 2> Scripted = {{{"reference", ScriptedReference}, {"fast", ScriptedFast}}};
-constexpr std::array<BenchCase, 1> OneCase = {{{"case", "", 5}}};
+constexpr std::array<BenchCase, 1> OneCase = {{{"a", "", 5}}};
+constexpr std::array<BenchCase, 2> TwoCases = {{{"a", "", 5}, {"b", "", 6}}};
 
 struct BenchOutput {
   bool agree;
   std::string text;
 };
 
-BenchOutput RunScripted(int runs) {
+BenchOutput RunScripted(int runs, std::span<const BenchCase> suite = OneCase) {
   Calls.clear();
   std::FILE* out = std::tmpfile();
-  const bool agree = RunBench(OneCase, Scripted, runs, out);
+  const bool agree = RunBench(suite, Scripted, runs, out);
   std::rewind(out);
   std::string text;
   for (int c; (c = std::fgetc(out)) != EOF;) text += static_cast<char>(c);
@@ -57,12 +60,26 @@ TEST(BenchRunsTest, TheFormsTakeTurnsAndEachKeepsItsFastestRun) {
   FastRuns = {Timed(0.5), Timed(0.4), Timed(0.25)};
   const BenchOutput output = RunScripted(3);
   EXPECT_TRUE(output.agree);
-  EXPECT_EQ(Calls, "rfrfrf");
+  EXPECT_EQ(Calls, "rafarafarafa");
   // 1.0 s against 0.25 s, on the case's line and in the totals.
   EXPECT_NE(output.text.find("    1.000"), std::string::npos) << output.text;
   EXPECT_NE(output.text.find("    0.250"), std::string::npos) << output.text;
   EXPECT_EQ(Occurrences(output.text, "4.0x"), 2) << output.text;
   EXPECT_EQ(output.text.find("DIFFERS"), std::string::npos) << output.text;
+}
+
+// A slow spell of the machine falls on one round of a case, not on all of
+// them: each round goes over the whole suite.
+TEST(BenchRunsTest, EachRoundGoesOverTheWholeSuite) {
+  ReferenceRuns = {Timed(1.0), Timed(2.0), Timed(1.0), Timed(2.0)};
+  FastRuns = {Timed(0.5), Timed(0.1), Timed(0.5), Timed(0.1)};
+  const BenchOutput output = RunScripted(2, TwoCases);
+  EXPECT_TRUE(output.agree);
+  EXPECT_EQ(Calls, "rafarbfbrafarbfb");
+  // a: 1.0 s against 0.5 s; b: 2.0 s against 0.1 s; in all 3.0 s against 0.6 s.
+  EXPECT_EQ(Occurrences(output.text, "2.0x"), 1) << output.text;
+  EXPECT_EQ(Occurrences(output.text, "20.0x"), 1) << output.text;
+  EXPECT_EQ(Occurrences(output.text, "5.0x"), 1) << output.text;
 }
 
 TEST(BenchRunsTest, ADisagreementIsMarkedWhereverItShows) {
