@@ -227,12 +227,11 @@ inline Bitboard Flips(int bit, Bitboard player, Bitboard opponent) { return Flip
 inline int LastSquareFlipCount(int bit, Bitboard player) {
   const int row = bit >> 3, column = bit & 7;
   const Bitboard byColumn = 0x0101010101010101ull;   // gathers a line with one square per column
-  const Bitboard byRow = 0x0102040810204080ull;      // gathers a column, row by row
   const unsigned rowLine = (player >> (8 * row)) & 0xFF;
 #if defined(__BMI2__)
   const unsigned columnLine = static_cast<unsigned>(_pext_u64(player >> column, 0x0101010101010101ull));
-  (void)byRow;
 #else
+  const Bitboard byRow = 0x0102040810204080ull;  // gathers a column, row by row
   const unsigned columnLine = (((player >> column) & 0x0101010101010101ull) * byRow) >> 56;
 #endif
   const unsigned diagonal = ((player & bits::Diagonals[bit][0]) * byColumn) >> 56;
