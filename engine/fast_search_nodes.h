@@ -250,7 +250,7 @@ inline std::array<int, Empties> EmptySquaresInOrder(Bitboard empty) {
 // one empty square fewer.
 template <bool ComputerMoves, int Empties>
 inline bool TwoOrThreeEmptySquares(Bitboard mover, Bitboard other, std::int32_t depth, NodeRow& parentRow,
-                            std::int32_t startScore, int p) {
+                                   std::int32_t startScore, int p) {
   NodeRow row = NodeRow::Start(p, startScore);
   bool result = true;
   bool moved = false;
@@ -265,7 +265,7 @@ inline bool TwoOrThreeEmptySquares(Bitboard mover, Bitboard other, std::int32_t 
       improved = LastEmptySquare<!ComputerMoves>(childMover, childOther, row, parentRow.score, p + 1);
     } else {
       improved = TwoOrThreeEmptySquares<!ComputerMoves, Empties - 1>(childMover, childOther, depth + 1, row,
-                                                              parentRow.score, p + 1);
+                                                                     parentRow.score, p + 1);
     }
     if (improved) {
       if (Better(!ComputerMoves, row.score, parentRow.score)) {
@@ -294,7 +294,7 @@ template <bool ComputerMoves>
   const int bit = LowestBit(moves & CornerBits);
   const Bitboard flips = Flips(bit, mover, other);
   const Bitboard replier = other & ~flips, corner = mover | flips | (Bitboard{1} << bit);
-  const Bitboard replies = (replier | corner) != ~Bitboard{0} ? LegalMoves(replier, corner) : 0;
+  const Bitboard replies = LegalMoves(replier, corner);  // none on a full board
   if (replies & CornerBits) return -1;
   PassRun = 0;
   LeafCount += 1;
