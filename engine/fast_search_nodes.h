@@ -22,6 +22,7 @@ namespace {
 // node finds the order of its moves with eight look-ups.
 std::array<std::int8_t, 64> BitAtRank{};
 std::array<std::int8_t, 64> RankOfBit{};
+std::array<Bitboard (*)(Bitboard, Bitboard), 64> FlipsAtRank{};
 alignas(64) std::array<std::array<std::uint64_t, 256>, 8> RanksOfByte{};
 
 // The passes in a row of the search context while the fast search runs;
@@ -35,6 +36,7 @@ void ReadSquareOrder() {
     rankBit[bit] = std::uint64_t{1} << rank;
     RankOfBit[bit] = static_cast<std::int8_t>(rank);
     BitAtRank[rank] = static_cast<std::int8_t>(bit);
+    FlipsAtRank[rank] = FlipsAtSquare[bit];
   }
   for (int byte = 0; byte < 8; ++byte) {
     RanksOfByte[byte][0] = 0;
@@ -409,9 +411,10 @@ template <bool ComputerMoves, bool Exhaustive>
 
   bool moved = false;
   while (ranks != 0 && result) {
-    const int bit = byBits ? LowestBit(ranks) : BitAtRank[LowestBit(ranks)];
+    const int rank = LowestBit(ranks);
+    const int bit = byBits ? rank : BitAtRank[rank];
     ranks &= ranks - 1;
-    const Bitboard flips = Flips(bit, mover, other);
+    const Bitboard flips = byBits ? Flips(bit, mover, other) : FlipsAtRank[rank](mover, other);
     if (Exhaustive && flips == 0) continue;
     moved = true;
     PassRun = 0;
