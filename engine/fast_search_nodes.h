@@ -128,10 +128,11 @@ class NodeRow {
 };
 
 template <bool ComputerMoves, bool Exhaustive>
-bool Interior(Bitboard mover, Bitboard other, Bitboard moves, bool cornersOnly, std::int32_t depth,
-              NodeRow& parentRow, std::int32_t startScore, int p);
+bool Interior(Bitboard mover, Bitboard other, Bitboard moves, bool cornersOnly, std::uint64_t emptyRanks,
+              std::int32_t depth, NodeRow& parentRow, std::int32_t startScore, int p);
 template <bool ComputerMoves, bool Exhaustive>
-bool PassTurn(Bitboard mover, Bitboard other, std::int32_t depth, NodeRow& row, std::int32_t parentScore, int p);
+bool PassTurn(Bitboard mover, Bitboard other, std::uint64_t emptyRanks, std::int32_t depth, NodeRow& row,
+              std::int32_t parentScore, int p);
 
 // Whether `value` is better than `than` for the node at a ply where the
 // computer moves (it keeps the highest score) or not (the lowest).
@@ -229,35 +230,19 @@ inline bool LastEmptySquare(Bitboard mover, Bitboard other, NodeRow& parentRow, 
   return result;
 }
 
-// The empty squares of a node with two or three of them, in SquareOrder
-// order.
-template <int Empties>
-inline std::array<int, Empties> EmptySquaresInOrder(Bitboard empty) {
-  static_assert(Empties == 2 || Empties == 3);
-  if constexpr (Empties == 2) {
-    int first = LowestBit(empty), second = LowestBit(empty & (empty - 1));
-    if (RankOfBit[second] < RankOfBit[first]) std::swap(first, second);
-    return {first, second};
-  } else {
-    int first = LowestBit(empty), second = LowestBit(empty & (empty - 1)), third = 63 - std::countl_zero(empty);
-    if (RankOfBit[second] < RankOfBit[first]) std::swap(first, second);
-    if (RankOfBit[third] < RankOfBit[second]) std::swap(second, third);
-    if (RankOfBit[second] < RankOfBit[first]) std::swap(first, second);
-    return {first, second, third};
-  }
-}
-
 // An exhaustive node with two or three empty squares left, below ply 1:
 // Interior without its general machinery; its moves lead to the node with
 // one empty square fewer.
 template <bool ComputerMoves, int Empties>
-inline bool TwoOrThreeEmptySquares(Bitboard mover, Bitboard other, std::int32_t depth, NodeRow& parentRow,
-                                   std::int32_t startScore, int p) {
+inline bool TwoOrThreeEmptySquares(Bitboard mover, Bitboard other, std::uint64_t emptyRanks, std::int32_t depth,
+                                   NodeRow& parentRow, std::int32_t startScore, int p) {
   NodeRow row = NodeRow::Start(p, startScore);
   bool result = true;
   bool moved = false;
-  for (const int bit : EmptySquaresInOrder<Empties>(~(mover | other))) {
-    const Bitboard flips = Flips(bit, mover, other);
+  for (std::uint64_t ranks = emptyRanks; ranks != 0; ranks &= ranks - 1) {
+    const int rank = LowestBit(ranks);
+    const int bit = BitAtRank[rank];
+    const Bitboard flips = FlipsAtRank[rank](mover, other);
     if (flips == 0) continue;
     moved = true;
     PassRun = 0;
@@ -266,8 +251,8 @@ inline bool TwoOrThreeEmptySquares(Bitboard mover, Bitboard other, std::int32_t 
     if constexpr (Empties == 2) {
       improved = LastEmptySquare<!ComputerMoves>(childMover, childOther, row, parentRow.score, p + 1);
     } else {
-      improved = TwoOrThreeEmptySquares<!ComputerMoves, Empties - 1>(childMover, childOther, depth + 1, row,
-                                                                     parentRow.score, p + 1);
+      improved = TwoOrThreeEmptySquares<!ComputerMoves, Empties - 1>(
+          childMover, childOther, emptyRanks & ~(ranks & (0 - ranks)), depth + 1, row, parentRow.score, p + 1);
     }
     if (improved) {
       if (Better(!ComputerMoves, row.score, parentRow.score)) {
@@ -279,7 +264,7 @@ inline bool TwoOrThreeEmptySquares(Bitboard mover, Bitboard other, std::int32_t 
     }
   }
 
-  if (!moved) result = PassTurn<ComputerMoves, true>(mover, other, depth, row, parentRow.score, p);
+  if (!moved) result = PassTurn<ComputerMoves, true>(mover, other, emptyRanks, depth, row, parentRow.score, p);
 
   row.Finish();
   if (result) row.CopyToParent(parentRow);
@@ -316,12 +301,16 @@ template <bool ComputerMoves>
 // The node of SearchNode with ComputerMoves telling the side to move (the
 // computer moves at the even plies) and Exhaustive whether DepthLimit is
 // ExhaustiveDepth, at ply p below the node whose row is `parentRow`, starting
-// from the score of the parent's parent, `startScore`.
+// from the score of the parent's parent, `startScore`. An exhaustive search
+// hands down the positions in SquareOrder of the empty squares, `emptyRanks`
+// (each move takes its own out), so that the last few squares come in order
+// without look-ups; the other search hands down 0.
 // Leaves are scored right here, in the caller's loop; other nodes go on
 // in Interior, with the parent's row put in place first.
 template <bool ComputerMoves, bool Exhaustive>
 [[gnu::always_inline]] inline bool Visit(Bitboard mover, Bitboard other, std::int32_t lastMoverMobility,
-                                         std::int32_t depth, NodeRow& parentRow, std::int32_t startScore, int p) {
+                                         std::uint64_t emptyRanks, std::int32_t depth, NodeRow& parentRow,
+                                         std::int32_t startScore, int p) {
   const Bitboard empty = ~(mover | other);
   if constexpr (Exhaustive) {
     // No line reaches the horizon: a node is a leaf only on a full board.
@@ -331,11 +320,12 @@ template <bool ComputerMoves, bool Exhaustive>
       const Bitboard second = empty & (empty - 1);
       if (second == 0) return LastEmptySquare<ComputerMoves>(mover, other, parentRow, startScore, p);
       const Bitboard third = second & (second - 1);
-      if (third == 0) return TwoOrThreeEmptySquares<ComputerMoves, 2>(mover, other, depth, parentRow, startScore, p);
+      if (third == 0)
+        return TwoOrThreeEmptySquares<ComputerMoves, 2>(mover, other, emptyRanks, depth, parentRow, startScore, p);
       if ((third & (third - 1)) == 0)
-        return TwoOrThreeEmptySquares<ComputerMoves, 3>(mover, other, depth, parentRow, startScore, p);
+        return TwoOrThreeEmptySquares<ComputerMoves, 3>(mover, other, emptyRanks, depth, parentRow, startScore, p);
     }
-    return Interior<ComputerMoves, true>(mover, other, 0, false, depth, parentRow, startScore, p);
+    return Interior<ComputerMoves, true>(mover, other, 0, false, emptyRanks, depth, parentRow, startScore, p);
   } else {
     Bitboard moves = 0;
     int width = 0;
@@ -358,7 +348,7 @@ template <bool ComputerMoves, bool Exhaustive>
       const int result = CornerBeforeLeaf<ComputerMoves>(mover, other, moves, parentRow, startScore, p);
       if (result >= 0) return result;
     }
-    return Interior<ComputerMoves, false>(mover, other, moves, width == 4, depth, parentRow, startScore, p);
+    return Interior<ComputerMoves, false>(mover, other, moves, width == 4, 0, depth, parentRow, startScore, p);
   }
 }
 
@@ -366,8 +356,8 @@ template <bool ComputerMoves, bool Exhaustive>
 // its own but uses no depth: a second pass in a row ends the game, otherwise
 // the other side moves in the same position. False when the node is cut off.
 template <bool ComputerMoves, bool Exhaustive>
-[[gnu::noinline]] bool PassTurn(Bitboard mover, Bitboard other, std::int32_t depth, NodeRow& row,
-                                std::int32_t parentScore, int p) {
+[[gnu::noinline]] bool PassTurn(Bitboard mover, Bitboard other, std::uint64_t emptyRanks, std::int32_t depth,
+                                NodeRow& row, std::int32_t parentScore, int p) {
   PassRun += 1;
   if (PassRun == 2) {
     LeafCount += 1;
@@ -376,7 +366,7 @@ template <bool ComputerMoves, bool Exhaustive>
     row.Write(p + 1, NoMove);
     return true;
   }
-  if (!Visit<!ComputerMoves, Exhaustive>(other, mover, 0, depth, row, parentScore, p + 1)) return true;
+  if (!Visit<!ComputerMoves, Exhaustive>(other, mover, 0, emptyRanks, depth, row, parentScore, p + 1)) return true;
   if (!Better(!ComputerMoves, row.score, parentScore)) return false;
   row.Write(p, Pass);
   return true;
@@ -386,28 +376,26 @@ template <bool ComputerMoves, bool Exhaustive>
 // and finds them itself.
 template <bool ComputerMoves, bool Exhaustive>
 [[gnu::noinline]] bool Interior(Bitboard mover, Bitboard other, Bitboard moves, bool cornersOnly,
-                                std::int32_t depth, NodeRow& parentRow, std::int32_t startScore, int p) {
+                                std::uint64_t emptyRanks, std::int32_t depth, NodeRow& parentRow,
+                                std::int32_t startScore, int p) {
   NodeRow row = NodeRow::Start(p, startScore);
   bool result = true;
 
-  // The squares to try, in SquareOrder order: the legal moves, or with few
-  // empty squares in an exhaustive search every empty square, skipped when
-  // it turns nothing over.
-  Bitboard candidates;
-  bool few = false;
+  // The squares to try by their positions in SquareOrder: the legal moves,
+  // or with few empty squares in an exhaustive search every empty square
+  // next to the other side, skipped when it turns nothing over. Corner moves
+  // stand in the order of their bits, which is theirs in SquareOrder.
+  std::uint64_t ranks;
   std::int32_t mobility = 0;  // read by leaves only, and an exhaustive leaf does not
   if constexpr (Exhaustive) {
     const Bitboard empty = ~(mover | other);
-    few = CountBits(empty) < FewEmpties;
-    candidates = few ? empty & Neighbours(other) : LegalMoves(mover, other);
+    ranks = CountBits(empty) < FewEmpties ? emptyRanks & ~FewRanksOf(empty & ~Neighbours(other))
+                                          : RanksOf(LegalMoves(mover, other));
   } else {
-    candidates = cornersOnly ? moves & CornerBits : moves;
+    ranks = cornersOnly ? moves & CornerBits : RanksOf(moves);
     mobility = CountBits(moves);
   }
-  // Corner moves in the order of their bits, which is theirs in SquareOrder;
-  // other moves by their positions.
   const bool byBits = !Exhaustive && cornersOnly;
-  std::uint64_t ranks = byBits ? candidates : few ? FewRanksOf(candidates) : RanksOf(candidates);
 
   bool moved = false;
   while (ranks != 0 && result) {
@@ -419,8 +407,9 @@ template <bool ComputerMoves, bool Exhaustive>
     moved = true;
     PassRun = 0;
     const Bitboard placed = Bitboard{1} << bit;
-    if (Visit<!ComputerMoves, Exhaustive>(other & ~flips, mover | flips | placed, mobility, depth + 1, row,
-                                          parentRow.score, p + 1)) {
+    const std::uint64_t childEmptyRanks = Exhaustive ? emptyRanks & ~(std::uint64_t{1} << rank) : 0;
+    if (Visit<!ComputerMoves, Exhaustive>(other & ~flips, mover | flips | placed, mobility, childEmptyRanks,
+                                          depth + 1, row, parentRow.score, p + 1)) {
       if (Better(!ComputerMoves, row.score, parentRow.score)) {
         row.Write(p, SquareOfBit(bit));
       } else {
@@ -429,7 +418,7 @@ template <bool ComputerMoves, bool Exhaustive>
     }
   }
 
-  if (!moved) result = PassTurn<ComputerMoves, Exhaustive>(mover, other, depth, row, parentRow.score, p);
+  if (!moved) result = PassTurn<ComputerMoves, Exhaustive>(mover, other, emptyRanks, depth, row, parentRow.score, p);
 
   row.Finish();
   if (result) row.CopyToParent(parentRow);
@@ -477,11 +466,12 @@ inline bool SearchBelowRootMove(SearchContext& context, std::int32_t colour) {
   const std::int32_t start = PlyScore[context.Ply - 1];
   bool result;
   if (DepthLimit >= ExhaustiveDepth) {
-    result = computerMoves ? Visit<true, true>(mover, other, lastMoverMobility, depth, root, start, p)
-                           : Visit<false, true>(mover, other, lastMoverMobility, depth, root, start, p);
+    const std::uint64_t emptyRanks = RanksOf(~(mover | other));
+    result = computerMoves ? Visit<true, true>(mover, other, lastMoverMobility, emptyRanks, depth, root, start, p)
+                           : Visit<false, true>(mover, other, lastMoverMobility, emptyRanks, depth, root, start, p);
   } else {
-    result = computerMoves ? Visit<true, false>(mover, other, lastMoverMobility, depth, root, start, p)
-                           : Visit<false, false>(mover, other, lastMoverMobility, depth, root, start, p);
+    result = computerMoves ? Visit<true, false>(mover, other, lastMoverMobility, 0, depth, root, start, p)
+                           : Visit<false, false>(mover, other, lastMoverMobility, 0, depth, root, start, p);
   }
   PlyScore[context.Ply] = root.score;
   context.PassRun = PassRun;
