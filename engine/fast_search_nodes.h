@@ -22,6 +22,8 @@ namespace {
 // node finds the order of its moves with eight look-ups.
 std::array<std::int8_t, 64> BitAtRank{};
 std::array<std::int8_t, 64> RankOfBit{};
+// The flips' function of the square at each position: a node's next move
+// is known by its position first, and the call waits on one look-up less.
 std::array<Bitboard (*)(Bitboard, Bitboard), 64> FlipsAtRank{};
 alignas(64) std::array<std::array<std::uint64_t, 256>, 8> RanksOfByte{};
 
