@@ -254,7 +254,7 @@ inline bool TwoOrThreeEmptySquares(Bitboard mover, Bitboard other, std::uint64_t
       improved = LastEmptySquare<!ComputerMoves>(childMover, childOther, row, parentRow.score, p + 1);
     } else {
       improved = TwoOrThreeEmptySquares<!ComputerMoves, Empties - 1>(
-          childMover, childOther, emptyRanks & ~(ranks & (0 - ranks)), depth + 1, row, parentRow.score, p + 1);
+          childMover, childOther, emptyRanks & ~(std::uint64_t{1} << rank), depth + 1, row, parentRow.score, p + 1);
     }
     if (improved) {
       if (Better(!ComputerMoves, row.score, parentRow.score)) {

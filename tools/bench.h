@@ -40,9 +40,9 @@ BenchRun RunReferenceSearch(const BenchCase& benchCase);
 // Runs every case `runs` times with each implementation, in rounds over the
 // whole suite, the implementations taking turns on each case; then prints one
 // line per case and implementation with its fastest run, and the totals of
-// those per implementation. Returns false
-// when implementations, or the runs of one, disagree on a move, score, depth
-// or leaf count (such lines are marked).
+// those per implementation. Returns false when implementations, or the runs
+// of one, disagree on a move, score, depth or leaf count (such lines are
+// marked).
 bool RunBench(std::span<const BenchCase> suite, std::span<const BenchImplementation> implementations, int runs,
               std::FILE* out);
 
