@@ -255,6 +255,27 @@ inline std::int32_t EdgeRegionPositional(Bitboard computer, Bitboard human) {
 // of each 3x3 block are added up, first down the columns, then across; on a
 // disc's square the block's count is its neighbours'.
 inline Bitboard FrontierSquares(Bitboard empty) {
+#if defined(__AVX512VL__)
+  // The same sums in a vector register, where three-way logic merges each
+  // adder's two or three operations into one.
+  constexpr int Xor3 = 0x96, Majority = 0xE8, XorAnd = 0x78, And3 = 0x80, AndNotAnd = 0x20;
+  const __m128i e = _mm_cvtsi64_si128(static_cast<long long>(empty));
+  const __m128i up = _mm_slli_epi64(e, 8), down = _mm_srli_epi64(e, 8);
+  const __m128i ones3 = _mm_ternarylogic_epi64(up, e, down, Xor3);
+  const __m128i twos3 = _mm_ternarylogic_epi64(up, e, down, Majority);
+  const __m128i onesLeft = _mm_slli_epi64(ones3, 1), onesRight = _mm_srli_epi64(ones3, 1);
+  const __m128i twosLeft = _mm_slli_epi64(twos3, 1), twosRight = _mm_srli_epi64(twos3, 1);
+  const __m128i ones = _mm_ternarylogic_epi64(onesLeft, ones3, onesRight, Xor3);
+  const __m128i onesCarry = _mm_ternarylogic_epi64(onesLeft, ones3, onesRight, Majority);
+  const __m128i twosSum = _mm_ternarylogic_epi64(twosLeft, twos3, twosRight, Xor3);
+  const __m128i twosCarry = _mm_ternarylogic_epi64(twosLeft, twos3, twosRight, Majority);
+  const __m128i twos = _mm_xor_si128(twosSum, onesCarry);
+  const __m128i fours = _mm_ternarylogic_epi64(twosCarry, twosSum, onesCarry, XorAnd);
+  const __m128i eights = _mm_ternarylogic_epi64(twosCarry, twosSum, onesCarry, And3);
+  const __m128i inRange = _mm_ternarylogic_epi64(fours, twos, ones, XorAnd);
+  const __m128i inner = _mm_cvtsi64_si128(static_cast<long long>(InnerBits));
+  return static_cast<Bitboard>(_mm_cvtsi128_si64(_mm_ternarylogic_epi64(inner, eights, inRange, AndNotAnd)));
+#else
   // Each column of three as a two-bit count: ones and twos.
   const Bitboard up = empty << 8, down = empty >> 8, upXorSelf = up ^ empty;
   const Bitboard ones3 = upXorSelf ^ down, twos3 = (up & empty) | (down & upXorSelf);
@@ -267,6 +288,7 @@ inline Bitboard FrontierSquares(Bitboard empty) {
   const Bitboard twos = twosSum ^ onesCarry, twosSumCarry = twosSum & onesCarry;
   const Bitboard fours = twosCarry ^ twosSumCarry, eights = twosCarry & twosSumCarry;
   return InnerBits & ~eights & (fours ^ (twos & ones));
+#endif
 }
 
 [[gnu::always_inline]] inline std::int32_t ScoreLeaf(Bitboard computer, Bitboard human, bool computerToMove,
