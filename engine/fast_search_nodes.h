@@ -3,6 +3,7 @@
 // each build keeps its own code.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <utility>
@@ -98,7 +99,7 @@ class NodeRow {
       PrincipalVariation[ply_][column] = square;
     } else {
       written_[column] = square;
-      writtenColumns_ |= std::uint64_t{1} << column;
+      writtenEnd_ = std::max(writtenEnd_, column + 1);
     }
   }
 
@@ -112,21 +113,35 @@ class NodeRow {
     parent.score = score;
     if (inPlace_) {
       PrincipalVariation[ply_ - 1] = PrincipalVariation[ply_];
-    } else {
-      for (std::uint64_t rest = writtenColumns_; rest; rest &= rest - 1) {
-        const int column = std::countr_zero(rest);
-        parent.Write(column, written_[column]);
-      }
+    } else if (writtenEnd_ > ply_) {
+      CopyColumns(written_.data(), parent.inPlace_ ? PrincipalVariation[parent.ply_].data() : parent.written_.data(),
+                  ply_, writtenEnd_);
+      if (!parent.inPlace_) parent.writtenEnd_ = std::max(parent.writtenEnd_, writtenEnd_);
     }
   }
 
  private:
   NodeRow(int ply, std::int32_t startScore, bool inPlace) : score(startScore), ply_(ply), inPlace_(inPlace) {}
 
+  // Columns begin to end - 1 of `from` to `to`.
+  static void CopyColumns(const Square* from, Square* to, int begin, int end) {
+#if defined(__AVX512F__)
+    if (end - begin <= 16) {
+      const __mmask16 columns = static_cast<__mmask16>((1u << (end - begin)) - 1);
+      _mm512_mask_storeu_epi32(to + begin, columns, _mm512_maskz_loadu_epi32(columns, from + begin));
+      return;
+    }
+#endif
+    for (int column = begin; column < end; ++column) to[column] = from[column];
+  }
+
   int ply_;
   bool inPlace_;
-  std::uint64_t writtenColumns_ = 0;
-  std::array<Square, LineLength> written_;  // where writtenColumns_ has the column
+  // A node writes its own column last, after its children's, and each child
+  // writes from the column after it: the columns written since the node
+  // started run from ply_ to writtenEnd_ - 1, or there are none.
+  int writtenEnd_ = 0;
+  std::array<Square, LineLength> written_;  // from ply_ to writtenEnd_ - 1
 };
 
 template <bool ComputerMoves, bool Exhaustive>
