@@ -395,6 +395,7 @@ template <bool ComputerMoves, bool Exhaustive>
 [[gnu::noinline]] bool Interior(Bitboard mover, Bitboard other, Bitboard moves, bool cornersOnly,
                                 std::uint64_t emptyRanks, std::int32_t depth, NodeRow& parentRow,
                                 std::int32_t startScore, int p) {
+  if (AbandonSearch.load(std::memory_order_relaxed)) return false;
   NodeRow row = NodeRow::Start(p, startScore);
   bool result = true;
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 #include "engine/types.h"
@@ -24,6 +25,10 @@ extern std::array<Line, LineLength> PrincipalVariation;
 extern std::int32_t DepthLimit;
 extern std::int32_t LeafCount;
 extern double SearchStart;  // clock reading in days when the computer starts to think
+// Set from any thread to stop a search: both forms test it at every node
+// above the last few squares, so a search of any length ends within
+// milliseconds; what it leaves behind is then meaningless.
+extern std::atomic<bool> AbandonSearch;
 
 struct SearchContext {
   std::int32_t Depth = 0;    // plies played below the root, passes not counted

@@ -14,7 +14,6 @@ Square ExpectedMove = 0;
 bool SelectionSearched = false;
 void (*NewBestMoveHook)() = nullptr;
 bool (*RootMoveSearch)(SearchContext& context, std::int32_t colour) = FastSearchNode;
-bool AbandonSearch = false;
 
 namespace {
 
@@ -79,7 +78,7 @@ void RunPass(PassKind kind, bool twoPasses) {
   PrincipalVariation[0].fill(NoMove);
   const bool reorder = kind == PassKind::Final && twoPasses;
 
-  for (std::int32_t i = 1; i <= MoveListCount && !AbandonSearch; ++i) {
+  for (std::int32_t i = 1; i <= MoveListCount && !AbandonSearch.load(std::memory_order_relaxed); ++i) {
     const Square move = MoveList[i];
     context.PassRun = 0;
     if (kind == PassKind::Preliminary) PlyScore[0] = -Infinity;  // each root move gets its exact score

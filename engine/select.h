@@ -24,9 +24,6 @@ extern void (*NewBestMoveHook)();
 // SearchNode, the straightforward form that it must match node for node (the
 // tests and the benchmark run both). Set between searches only.
 extern bool (*RootMoveSearch)(SearchContext& context, std::int32_t colour);
-// Set while the program is closing: the search stops at its next root move.
-extern bool AbandonSearch;
-
 std::int32_t HorizonFor(std::int32_t level, std::int32_t discs);
 Square SelectMove();
 void SearchBestMove(Square expectedMove);
