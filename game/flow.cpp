@@ -5,7 +5,9 @@
 #include "engine/evaluate.h"
 #include "engine/search.h"
 #include "engine/select.h"
+#include "game/analysis.h"
 #include "game/guards.h"
+#include "game/search_thread.h"
 #include "game/settings.h"
 #include "game/state.h"
 #include "game/view.h"
@@ -19,13 +21,6 @@ namespace {
 constexpr int PassPause = 350;
 constexpr int BlinkPause = 60;
 constexpr int BlinkCount = 3;
-
-// Each new best move of the final pass is shown; a close that arrives while
-// the panel lets window messages run stops the search at its next root move.
-void ShowNewBestMove() {
-  View().RefreshAnalysis(false);
-  if (Closing) AbandonSearch = true;
-}
 
 // The chosen square blinks before it is played. False when the program began
 // to close meanwhile: the square is left empty and the move is not played.
@@ -42,16 +37,36 @@ bool BlinkSquare(Square square) {
   return true;
 }
 
+// The search runs on its thread while this one waits in the view, showing
+// each new best root move as it comes. NoMove when the window closed
+// meanwhile: the search is then stopped before anything else goes on.
+Square AwaitComputerMove() {
+  StartSearch(View());
+  AnalysisFigures figures;
+  for (;;) {
+    // Read first: whatever the search handed back before it ended is queued.
+    const bool ended = SearchEnded();
+    while (!Closing && TakeSearchFigures(figures)) ShowAnalysis(figures);
+    if (Closing) break;
+    if (ended) return SearchResult();
+    View().WaitForSearch();
+  }
+  AbandonSearch = true;
+  AwaitSearchEnd();
+  return NoMove;
+}
+
 // The search, under Busy and the hourglass. NoMove when it was abandoned.
 Square SearchComputerMove() {
   BusyScope busy;
-  View().RefreshAnalysis(true);
+  BoardHoldScope hold;
+  ShowAnalysis(SearchFigures(true));
   HourglassScope hourglass;
   SearchStart = ClockDays();
   AbandonSearch = Closing;
-  const Square square = SelectMove();
+  const Square square = AwaitComputerMove();
   if (Closing || AbandonSearch) return NoMove;
-  View().RefreshAnalysis(false);
+  ShowAnalysis(SearchFigures(false));
   return square;
 }
 
@@ -81,7 +96,7 @@ void InitGameState() {
   RedoLimit = 0;
   TraceEnabled = false;
   EditMode = false;
-  NewBestMoveHook = &ShowNewBestMove;
+  NewBestMoveHook = &HandBackNewBestMove;
 }
 
 void StartUp() {
@@ -90,7 +105,7 @@ void StartUp() {
   View().UpdateLevelMenu();
   View().UpdatePlayerMenu();
   UpdateCommandStates();
-  View().RefreshAnalysis(true);
+  ShowAnalysis(SearchFigures(true));
 }
 
 void NewGame() {
@@ -107,8 +122,8 @@ void NewGame() {
   EditMode = false;
   View().UpdatePlayerMenu();
   View().RefreshBoard();
-  View().RefreshStatus();
-  View().RefreshAnalysis(true);
+  ShowStatus();
+  ShowAnalysis(SearchFigures(true));
   if (ComputerColour == SideToMove) TurnLoop();
 }
 
@@ -150,7 +165,7 @@ void HumanMove(Square square) {
   View().RefreshBoard();
   PassCount = 0;
   SwitchSides();
-  View().RefreshStatus();
+  ShowStatus();
   TurnLoop();
 }
 
@@ -168,7 +183,7 @@ void ComputerTurn() {
     if (ComputerMoveHook != nullptr) ComputerMoveHook(square);
   }
   SwitchSides();
-  View().RefreshStatus();
+  ShowStatus();
 }
 
 void TurnLoop() {
@@ -183,7 +198,7 @@ void TurnLoop() {
     if (PassCount < 2 && CollectMoves() == 0) {
       ForcedPass("Vous êtes obligé de passer votre tour", MessageIcon::Warning);
       SwitchSides();
-      View().RefreshStatus();
+      ShowStatus();
       if (Closing) return;
     }
     if (GameMode == AgainstComputer && SideToMove == HumanColour) break;
@@ -205,6 +220,27 @@ bool CanUndo() {
 bool CanRedo() { return RedoLimit > MoveCount; }
 
 void UpdateCommandStates() { View().EnableRedoUndo(CanRedo(), CanUndo()); }
+
+void ShowStatus() {
+  UpdateCommandStates();
+  View().RefreshStatus();
+}
+
+void ChooseLevel(std::int32_t level) {
+  if (Busy) return;
+  Level = level;
+  View().UpdateLevelMenu();
+}
+
+void CloseGame() {
+  if (Closing) return;
+  Closing = true;
+  // The search stops inside its tree; the settings are written once it has
+  // let go of the engine's state.
+  AbandonSearch = true;
+  AwaitSearchEnd();
+  WriteSettings();
+}
 
 void Pause(std::int32_t milliseconds) {
   if (milliseconds <= 0 || Closing) return;

@@ -16,6 +16,13 @@ void HumanMove(Square square);
 void TurnLoop();
 void ComputerTurn();
 void UpdateCommandStates();
+// The command states, then the rest of the status: counters, pending
+// messages, the side-to-move frames.
+void ShowStatus();
+void ChooseLevel(std::int32_t level);
+// The main window is closing: the search stops, the settings are written
+// once, and whatever the game flow still runs shows nothing more.
+void CloseGame();
 void Pause(std::int32_t milliseconds);
 
 bool CanUndo();

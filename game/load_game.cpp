@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/board.h"
+#include "game/analysis.h"
 #include "game/flow.h"
 #include "game/guards.h"
 #include "game/save_file.h"
@@ -67,15 +68,15 @@ void Replay(std::int32_t records) {
   MoveCount = 0;
   PassCount = 0;
   View().RefreshBoard();
-  View().RefreshStatus();
-  View().RefreshAnalysis(true);
+  ShowStatus();
+  ShowAnalysis(SearchFigures(true));
   while (MoveCount < records && !Closing) {
     if (ReplayNextRecord()) {
       Pause(ReplayPause);
       View().RefreshBoard();
     }
     SwitchSides();
-    View().RefreshStatus();
+    ShowStatus();
   }
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/board.h"
-#include "game/flow.h"
 
 namespace virelle {
 
@@ -31,11 +30,7 @@ void SilentView::DrawSquare(int row, int column) {
   Log(ViewCall::DrawSquare, square, onBoard ? Board[square] : Border);
 }
 
-// Like the windows' status refresh, it sets the enabled state of redo and undo.
-void SilentView::RefreshStatus() {
-  Log(ViewCall::RefreshStatus);
-  EnableRedoUndo(CanRedo(), CanUndo());
-}
+void SilentView::RefreshStatus() { Log(ViewCall::RefreshStatus); }
 void SilentView::ForgetDrawnSquares() { Log(ViewCall::ForgetDrawnSquares); }
 void SilentView::UpdateLevelMenu() { Log(ViewCall::UpdateLevelMenu); }
 void SilentView::UpdatePlayerMenu() { Log(ViewCall::UpdatePlayerMenu); }
@@ -51,7 +46,12 @@ void SilentView::EnableRedoUndo(bool redo, bool undo) {
   Log(ViewCall::EnableRedoUndo, redo, undo);
 }
 
-void SilentView::RefreshAnalysis(bool headingsOnly) { Log(ViewCall::RefreshAnalysis, headingsOnly); }
+void SilentView::RefreshAnalysis(const AnalysisFigures& figures) {
+  analysis = figures;
+  Log(ViewCall::RefreshAnalysis, figures.headingsOnly);
+}
+
+void SilentView::HoldBoard(bool held) { boardHeld = held; }
 
 void SilentView::ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) {
   if (messageCount < MessageLogSize) {
@@ -85,6 +85,18 @@ void SilentView::ProcessMessages() { Log(ViewCall::ProcessMessages); }
 void SilentView::Wait(int milliseconds) {
   waitedMilliseconds += milliseconds;
   Log(ViewCall::Wait, milliseconds);
+}
+
+void SilentView::WaitForSearch() {
+  std::unique_lock lock(wakeMutex_);
+  wakeChanged_.wait(lock, [this] { return woken_; });
+  woken_ = false;
+}
+
+void SilentView::WakeFromSearch() {
+  std::lock_guard lock(wakeMutex_);
+  woken_ = true;
+  wakeChanged_.notify_all();
 }
 
 bool SilentView::ChooseFileToOpen(std::string& name) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 
 #include "game/view.h"
@@ -55,13 +57,18 @@ class SilentView : public GameView {
   void UpdatePlayerMenu() override;
   void SetEditModeMark(bool on) override;
   void EnableRedoUndo(bool redoEnabled, bool undoEnabled) override;
-  void RefreshAnalysis(bool headingsOnly) override;
+  void RefreshAnalysis(const AnalysisFigures& figures) override;
+  void HoldBoard(bool held) override;
   void ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) override;
   void ShowErrorReport(std::string_view text) override;
   void SetScreenPointer(Pointer shape) override;
   void SetBoardPointer(Pointer shape) override;
   void ProcessMessages() override;
   void Wait(int milliseconds) override;
+  // These two are not recorded: how often the search wakes its waiter
+  // depends on the threads' timing.
+  void WaitForSearch() override;
+  void WakeFromSearch() override;
   bool ChooseFileToOpen(std::string& name) override;
   bool ChooseFileToSave(std::string& name) override;
 
@@ -93,10 +100,17 @@ class SilentView : public GameView {
   bool redoEnabled = false;
   bool undoEnabled = false;
   bool editModeMark = false;
+  bool boardHeld = false;
+  // The figures the panel was last given.
+  AnalysisFigures analysis{};
   int waitedMilliseconds = 0;
 
  private:
   void Log(ViewCall call, int value = 0, int extra = 0);
+
+  std::mutex wakeMutex_;
+  std::condition_variable wakeChanged_;
+  bool woken_ = false;
 };
 
 }  // namespace virelle

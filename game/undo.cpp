@@ -37,11 +37,11 @@ void Undo() {
     SwitchSides();
     TakeBackRecord(SideToMove);
     View().RefreshBoard();
-    View().RefreshStatus();
+    ShowStatus();
     if (Closing || MoveCount == 0 || IsComputersOpeningOnly() || HumanCanPlay()) break;
   }
   PassCount = 0;
-  View().RefreshStatus();
+  ShowStatus();
 }
 
 void Redo() {
@@ -51,7 +51,7 @@ void Redo() {
   for (;;) {
     if (ReplayNextRecord()) View().RefreshBoard();
     SwitchSides();
-    View().RefreshStatus();
+    ShowStatus();
     if (Closing || MoveCount >= RedoLimit || HumanCanPlay()) break;
   }
 }

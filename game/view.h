@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/analysis.h"
+
 namespace virelle {
 
 enum class MessageIcon { Information, Warning, Error };
@@ -30,8 +32,12 @@ class GameView {
   virtual void SetEditModeMark(bool on) = 0;
   virtual void EnableRedoUndo(bool redoEnabled, bool undoEnabled) = 0;
 
-  // The analysis panel: headings only, or the figures of the last search.
-  virtual void RefreshAnalysis(bool headingsOnly) = 0;
+  // The analysis panel: headings only, or the figures handed over.
+  virtual void RefreshAnalysis(const AnalysisFigures& figures) = 0;
+  // While held, the board view and the side indicators show what they last
+  // drew, whatever the platform asks: the engine's state may belong to the
+  // search thread.
+  virtual void HoldBoard(bool held) = 0;
 
   // A modal box with one OK button.
   virtual void ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) = 0;
@@ -46,6 +52,12 @@ class GameView {
   virtual void ProcessMessages() = 0;
   // The timed wait of Pause: runs window messages until the time is up.
   virtual void Wait(int milliseconds) = 0;
+  // Runs window messages, sleeping between them, until the search thread
+  // wakes the view (or the window closes); returns at once when a wake came
+  // since the last wait. WakeFromSearch is the one operation called from the
+  // search thread.
+  virtual void WaitForSearch() = 0;
+  virtual void WakeFromSearch() = 0;
 
   // File dialogs; false when the user cancels. For saving, `name` comes in as
   // the proposed file name.

@@ -60,21 +60,11 @@ CaptionText LineCaption(const Line& line) {
   return caption;
 }
 
-AnalysisText ComposeAnalysis(bool headingsOnly, double elapsedDays) {
-  AnalysisText result;
-  if (!TraceEnabled) {
-    result.captions = Blanks();
-    return result;
-  }
-  result.processMessages = true;
-  if (headingsOnly || PrincipalVariation[0][0] == NoMove) {
-    result.captions = Headings();
-    return result;
-  }
-  result.captions = {Figure("Profondeur: ", DepthLimit), Figure("Note: ", PlyScore[0]),
-                     Figure("Termineaux: ", LeafCount), TimeCaption(elapsedDays),
-                     LineCaption(PrincipalVariation[0])};
-  return result;
+AnalysisCaptions ComposeAnalysis(const AnalysisFigures& figures) {
+  if (!TraceEnabled) return Blanks();
+  if (figures.headingsOnly) return Headings();
+  return {Figure("Profondeur: ", figures.horizon), Figure("Note: ", figures.score),
+          Figure("Termineaux: ", figures.leaves), TimeCaption(figures.elapsedDays), LineCaption(figures.line)};
 }
 
 }  // namespace virelle

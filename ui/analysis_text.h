@@ -5,6 +5,7 @@
 #include <array>
 
 #include "engine/search.h"
+#include "game/analysis.h"
 #include "ui/caption_text.h"
 
 namespace virelle {
@@ -13,16 +14,8 @@ namespace virelle {
 enum AnalysisLabel { HorizonLabel, ScoreLabel, LeavesLabel, TimeLabel, LineLabel, AnalysisLabelCount };
 using AnalysisCaptions = std::array<CaptionText, AnalysisLabelCount>;
 
-struct AnalysisText {
-  AnalysisCaptions captions;
-  // Pending window messages run after the captions change, but only while
-  // the panel is on: with it off the search runs without interruption.
-  bool processMessages = false;
-};
-
-// headingsOnly: the headings without figures; elapsedDays: the clock
-// reading minus SearchStart.
-AnalysisText ComposeAnalysis(bool headingsOnly, double elapsedDays);
+// Blanks while the panel is off; the headings, or the figures, while it is on.
+AnalysisCaptions ComposeAnalysis(const AnalysisFigures& figures);
 
 // "Temps: 12.34s", from hundredths of a second truncated towards zero.
 CaptionText TimeCaption(double elapsedDays);

@@ -11,6 +11,7 @@
 
 #include "engine/evaluate.h"
 #include "engine/sides.h"
+#include "game/advanced_options.h"
 #include "game/state.h"
 #include "game/view.h"
 #include "ui/fonts.h"
@@ -109,34 +110,36 @@ void TAvancee::FormActivate() {
 
 bool TAvancee::FieldValue(QLineEdit* field, std::int32_t& value) {
   QByteArray text = field->text().toUtf8();
-  if (ParseInteger(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), value))
-    return true;
-  QByteArray report = "'" + text + "' n'est pas une valeur entière correcte.";
+  return ParseInteger(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), value);
+}
+
+void TAvancee::ReportNotAnInteger(QLineEdit* field) {
+  QByteArray report = "'" + field->text().toUtf8() + "' n'est pas une valeur entière correcte.";
   View().ShowErrorReport(std::string_view(report.constData(), static_cast<std::size_t>(report.size())));
-  return false;
+}
+
+QLineEdit* TAvancee::ReadFields(AdvancedOptions& options) {
+  std::int32_t value = 0;
+  if (!FieldValue(Niveau, value)) return Niveau;
+  options.level = value;
+  const std::array<QLineEdit*, 5> coefficients = {struct_, mobi1, mobi2, front, pion};
+  for (std::size_t i = 0; i < coefficients.size(); ++i) {
+    if (!FieldValue(coefficients[i], value)) return coefficients[i];
+    options.coefficients[i] = value;
+  }
+  options.trace = affreflexion->isChecked();
+  return nullptr;
 }
 
 void TAvancee::btnokClick() {
-  // A field that is not an integer stops here: the fields before it have
-  // taken effect, the dialog stays open with the texts as typed.
-  std::int32_t value = 0;
-  if (!FieldValue(Niveau, value)) return;
-  if (value >= 1 && value <= 12) Level = value;
-  View().UpdateLevelMenu();
-  struct Coefficient {
-    QLineEdit* field;
-    std::int32_t* variable;
-  };
-  const Coefficient coefficients[] = {{struct_, &CoefStructure}, {mobi1, &CoefMobility1},
-                                      {mobi2, &CoefMobility2},   {front, &CoefFrontier},
-                                      {pion, &CoefDiscs}};
-  for (const Coefficient& coefficient : coefficients) {
-    if (!FieldValue(coefficient.field, value)) return;
-    if (value >= 0 && value <= 99) *coefficient.variable = value;
-  }
-  if (affreflexion->isChecked() != TraceEnabled) {
-    TraceEnabled = affreflexion->isChecked();
-    View().RefreshAnalysis(false);
+  // A field that is not an integer stops the reading there: the fields
+  // before it take effect, the dialog stays open with the texts as typed.
+  AdvancedOptions options;
+  QLineEdit* notANumber = ReadFields(options);
+  ApplyAdvancedOptions(options);
+  if (notANumber != nullptr) {
+    ReportNotAnInteger(notANumber);
+    return;
   }
   accept();
 }

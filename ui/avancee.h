@@ -14,6 +14,8 @@ class QPushButton;
 
 namespace virelle {
 
+struct AdvancedOptions;
+
 class TAvancee : public QDialog {
  public:
   TAvancee();
@@ -43,9 +45,12 @@ class TAvancee : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  // The field's integer value; when the text is not one, the conversion
-  // error is reported and the command ends.
+  // The field's integer value; false when its text is not one.
   bool FieldValue(QLineEdit* field, std::int32_t& value);
+  void ReportNotAnInteger(QLineEdit* field);
+  // The fields into `options` in their order, up to the first that holds no
+  // integer, which is returned (null when all did).
+  QLineEdit* ReadFields(AdvancedOptions& options);
 };
 
 }  // namespace virelle

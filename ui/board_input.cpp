@@ -1,6 +1,7 @@
 #include "ui/board_input.h"
 
 #include "engine/board.h"
+#include "game/edit_mode.h"
 #include "game/flow.h"
 #include "game/state.h"
 
@@ -29,27 +30,14 @@ Square SquareAtPoint(int x, int y, int width, int height) {
 
 void PressBoard(PointerButton button, int x, int y, int width, int height) {
   if (Busy) return;
+  Square square = SquareAtPoint(x, y, width, height);
   if (EditMode) {
-    EditSquare(button, x, y, width, height);
+    if (square != 0) EditSquare(square, button == PointerButton::Right ? White : Black);
     return;
   }
   if (ComputerToMove()) return;
-  Square square = SquareAtPoint(x, y, width, height);
   if (!IsPlayable(square)) return;
   HumanMove(square);
-}
-
-void EditSquare(PointerButton button, int x, int y, int width, int height) {
-  Square square = SquareAtPoint(x, y, width, height);
-  if (square == 0) return;
-  std::int32_t colour = button == PointerButton::Right ? White : Black;
-  Board[square] = Board[square] == colour ? Empty : colour;
-  MoveCount = 0;
-  RedoLimit = 0;
-  PassCount = 0;
-  RecountDiscs();
-  View().RefreshBoard();
-  View().RefreshStatus();
 }
 
 void TrackBoardPointer(int x, int y, int width, int height) {
@@ -63,20 +51,6 @@ void TrackBoardPointer(int x, int y, int width, int height) {
   }
   View().SetBoardPointer(shape);
   View().SetScreenPointer(Pointer::Default);
-}
-
-void ChooseSideToMove(std::int32_t colour) {
-  // A click while a search, an undo, a redo or a load runs would change the
-  // turn under that operation's feet.
-  if (Busy || !EditMode || SideToMove == colour) return;
-  SideToMove = colour;
-  MoveCount = 0;
-  RedoLimit = 0;
-  PassCount = 0;
-  View().RefreshStatus();
-  PlayerChoice = 3;
-  GameMode = TwoPlayers;
-  View().UpdatePlayerMenu();
 }
 
 Pointer IndicatorPointer() { return EditMode ? Pointer::UpArrow : Pointer::Arrow; }

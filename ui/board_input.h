@@ -17,17 +17,12 @@ enum class PointerButton { Left, Right, Middle };
 // right or below.
 Square SquareAtPoint(int x, int y, int width, int height);
 
-// A press on the board: plays there, or edits in edit mode.
+// A press on the board: plays there, or in edit mode puts the button's
+// colour on the square or takes it away.
 void PressBoard(PointerButton button, int x, int y, int width, int height);
-// The press of edit mode: puts the button's colour on the square or takes
-// it away; the position becomes the game's start position.
-void EditSquare(PointerButton button, int x, int y, int width, int height);
 // The pointer moved over the board: the cross over playable squares.
 void TrackBoardPointer(int x, int y, int width, int height);
 
-// A click on a side indicator: in edit mode, that side is to move and the
-// game goes on between two players.
-void ChooseSideToMove(std::int32_t colour);
 // The pointer moved over a side indicator.
 void TrackIndicatorPointer();
 Pointer IndicatorPointer();

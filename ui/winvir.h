@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <atomic>
 #include <optional>
 #include <functional>
 
@@ -119,13 +120,16 @@ class Twinvir : public QMainWindow, public GameView {
   void UpdatePlayerMenu() override;
   void SetEditModeMark(bool on) override;
   void EnableRedoUndo(bool redoEnabled, bool undoEnabled) override;
-  void RefreshAnalysis(bool headingsOnly) override;
+  void RefreshAnalysis(const AnalysisFigures& figures) override;
+  void HoldBoard(bool held) override;
   void ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) override;
   void ShowErrorReport(std::string_view text) override;
   void SetScreenPointer(Pointer shape) override;
   void SetBoardPointer(Pointer shape) override;
   void ProcessMessages() override;
   void Wait(int milliseconds) override;
+  void WaitForSearch() override;
+  void WakeFromSearch() override;
   bool ChooseFileToOpen(std::string& name) override;
   bool ChooseFileToSave(std::string& name) override;
 
@@ -143,11 +147,17 @@ class Twinvir : public QMainWindow, public GameView {
   void FrameIndicator(PaintBox* box, std::int32_t colour);
   void ShowBox(QMessageBox& box);
   void EndWaits();
+  // Runs a local event loop until `loop` quits; closing the window ends it.
+  void RunWait(QEventLoop& loop);
 
   bool screenPointerSet_ = false;
-  // Set while the analysis refresh lets window messages run: the search may
-  // then have a candidate line played on Board, which a repaint must not show.
+  // Set while the engine's state may belong to the search thread: a repaint
+  // shows the images as they were last drawn.
   bool holdBoard_ = false;
+  // A wake from the search thread not yet seen by WaitForSearch, and the
+  // loop that the wake's queued call ends.
+  std::atomic<bool> searchWoken_ = false;
+  QEventLoop* searchWait_ = nullptr;
   // The waits and the message box under way, so that closing the window
   // can end them.
   std::array<QEventLoop*, 16> waits_{};

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "engine/board.h"
+#include "game/edit_mode.h"
 #include "game/flow.h"
 #include "game/state.h"
 #include "ui/board_input.h"
@@ -91,7 +92,6 @@ void Twinvir::FrameIndicator(PaintBox* box, std::int32_t colour) {
 }
 
 void Twinvir::RefreshStatus() {
-  UpdateCommandStates();
   cptnoir->setText(QString::fromLatin1(CounterText(DiscCount[Black]).data()));
   cptnoir->adjustSize();
   cptblanc->setText(QString::fromLatin1(CounterText(DiscCount[White]).data()));

@@ -92,11 +92,7 @@ void Twinvir::OuvrirClick() { LoadGame(); }
 void Twinvir::EnregistrerSousClick() { SaveGame(); }
 void Twinvir::Quitter2Click() { close(); }
 
-void Twinvir::LevelItemClick(std::int32_t level) {
-  if (Busy) return;
-  Level = level;
-  UpdateLevelMenu();
-}
+void Twinvir::LevelItemClick(std::int32_t level) { ChooseLevel(level); }
 
 void Twinvir::Noirs1Click() { ChooseColour(Black); }
 void Twinvir::Blancs1Click() { ChooseColour(White); }

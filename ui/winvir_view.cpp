@@ -9,10 +9,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "engine/clock.h"
-#include "engine/search.h"
-#include "engine/select.h"
-#include "game/settings.h"
+#include "game/flow.h"
 #include "game/state.h"
 #include "ui/analysis_text.h"
 #include "ui/paint_box.h"
@@ -66,22 +63,13 @@ Qt::CursorShape CursorShapeOf(Pointer shape) {
   return Qt::ArrowCursor;
 }
 
-void Twinvir::RefreshAnalysis(bool headingsOnly) {
-  AnalysisText text = ComposeAnalysis(headingsOnly, ClockDays() - SearchStart);
+void Twinvir::RefreshAnalysis(const AnalysisFigures& figures) {
+  AnalysisCaptions captions = ComposeAnalysis(figures);
   std::array<QLabel*, AnalysisLabelCount> labels = {lProfondeur, Note, termineau, temps, Branche};
-  for (int i = 0; i < AnalysisLabelCount; ++i)
-    labels[i]->setText(QString::fromLatin1(text.captions[i].c_str()));
-  if (!text.processMessages) return;
-  // Called from inside the search: the commands that arrive now must find
-  // Busy set, whatever it was.
-  bool wasBusy = Busy;
-  bool wasHeld = holdBoard_;
-  Busy = true;
-  holdBoard_ = true;
-  ProcessMessages();
-  holdBoard_ = wasHeld;
-  Busy = wasBusy;
+  for (int i = 0; i < AnalysisLabelCount; ++i) labels[i]->setText(QString::fromLatin1(captions[i].c_str()));
 }
+
+void Twinvir::HoldBoard(bool held) { holdBoard_ = held; }
 
 void Twinvir::ShowBox(QMessageBox& box) {
   QMessageBox* under = openBox_;
@@ -133,11 +121,36 @@ void Twinvir::Wait(int milliseconds) {
     TimerTimer();
     loop.quit();
   });
+  timer.start(milliseconds);
+  RunWait(loop);
+}
+
+void Twinvir::WaitForSearch() {
+  if (Closing || searchWoken_.exchange(false)) return;
+  QEventLoop loop;
+  searchWait_ = &loop;
+  RunWait(loop);
+  searchWait_ = nullptr;
+  // Whatever the search handed back up to here, the game flow now takes.
+  searchWoken_ = false;
+}
+
+void Twinvir::WakeFromSearch() {
+  searchWoken_ = true;
+  // Queued to the window thread; a wait that has already ended ignores it.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (searchWait_ != nullptr) searchWait_->quit();
+      },
+      Qt::QueuedConnection);
+}
+
+void Twinvir::RunWait(QEventLoop& loop) {
   bool tracked = waitCount_ < static_cast<int>(waits_.size());
   if (tracked) waits_[waitCount_++] = &loop;
-  timer.start(milliseconds);
-  // The local loop sleeps until an event or the timer comes: the window
-  // keeps repainting without the processor spinning.
+  // The local loop sleeps until an event comes: the window keeps
+  // repainting without the processor spinning.
   loop.exec();
   if (tracked) --waitCount_;
 }
@@ -171,11 +184,8 @@ void Twinvir::closeEvent(QCloseEvent* event) {
 
 void Twinvir::FormClose() {
   if (Closing) return;
-  Closing = true;
-  // A search under way stops at its next root move, and whatever the game
-  // flow still runs shows nothing more and waits no longer.
-  AbandonSearch = true;
-  WriteSettings();
+  CloseGame();
+  // Whatever the game flow still runs shows nothing more and waits no longer.
   EndWaits();
   if (openBox_) openBox_->done(QMessageBox::Ok);
   SetScreenPointer(Pointer::Default);

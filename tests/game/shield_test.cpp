@@ -127,9 +127,9 @@ class Closer : public SilentView {
       Closing = true;
     }
   }
-  void RefreshAnalysis(bool headingsOnly) override {
-    SilentView::RefreshAnalysis(headingsOnly);
-    if (when_ == When::NewBestMove && !headingsOnly) Closing = true;
+  void RefreshAnalysis(const AnalysisFigures& figures) override {
+    SilentView::RefreshAnalysis(figures);
+    if (when_ == When::NewBestMove && !figures.headingsOnly) Closing = true;
   }
 
  private:

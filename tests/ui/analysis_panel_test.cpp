@@ -11,6 +11,7 @@
 #include "engine/clock.h"
 #include "engine/search.h"
 #include "engine/sides.h"
+#include "game/analysis.h"
 #include "game/state.h"
 #include "ui/board_state.h"
 #include "ui/paint_box.h"
@@ -41,14 +42,14 @@ TEST_F(AnalysisPanelTest, BlankWhileOffHeadingsThenFiguresWhileOn) {
   QStringList blanks(5, QStringLiteral(" "));
   EXPECT_EQ(Captions(), blanks);
   SetLastSearch();
-  window->RefreshAnalysis(false);
+  window->RefreshAnalysis(SearchFigures(false));
   EXPECT_EQ(Captions(), blanks);
 
   TraceEnabled = true;
-  window->RefreshAnalysis(true);
+  window->RefreshAnalysis(SearchFigures(true));
   EXPECT_EQ(Captions(), (QStringList{"Profondeur:", "Note:", "Termineaux:", "Temps: ", "Branche:"}));
 
-  window->RefreshAnalysis(false);
+  window->RefreshAnalysis(SearchFigures(false));
   QStringList captions = Captions();
   EXPECT_EQ(captions[0], QStringLiteral("Profondeur: 4"));
   EXPECT_EQ(captions[1], QStringLiteral("Note: -35"));
@@ -68,21 +69,21 @@ TEST_F(AnalysisPanelTest, PendingMessagesRunUnderBusyOnlyWhileOn) {
     });
   };
   post();
-  window->RefreshAnalysis(true);
+  ShowAnalysis(SearchFigures(true));
   EXPECT_EQ(ran, 0);
   QCoreApplication::processEvents();
   ASSERT_EQ(ran, 1);
 
   TraceEnabled = true;
   post();
-  window->RefreshAnalysis(true);
+  ShowAnalysis(SearchFigures(true));
   EXPECT_EQ(ran, 2);
   EXPECT_TRUE(busyInside);
   EXPECT_FALSE(Busy);
 
   Busy = true;
   post();
-  window->RefreshAnalysis(false);
+  ShowAnalysis(SearchFigures(false));
   EXPECT_EQ(ran, 3);
   EXPECT_TRUE(Busy);
   Busy = false;
@@ -94,14 +95,15 @@ class RepaintingInSearch : public RecordingWindow {
  public:
   int repaints = 0;
   int changed = 0;
-  void RefreshAnalysis(bool headingsOnly) override {
-    if (headingsOnly || !Busy || !TraceEnabled) return RecordingWindow::RefreshAnalysis(headingsOnly);
+  void RefreshAnalysis(const AnalysisFigures& figures) override {
+    if (figures.headingsOnly || !Busy || !TraceEnabled) return RecordingWindow::RefreshAnalysis(figures);
     std::array<std::int32_t, 100> drawn = DrawnCells;
     QImage board = vircase->Canvas().copy();
     QImage indicator = PionBlanc->Canvas().copy();
     vircase->update();
     PionBlanc->update();
-    RecordingWindow::RefreshAnalysis(headingsOnly);
+    RecordingWindow::RefreshAnalysis(figures);
+    QCoreApplication::processEvents();
     ++repaints;
     changed += drawn != DrawnCells || board != vircase->Canvas() || indicator != PionBlanc->Canvas();
   }

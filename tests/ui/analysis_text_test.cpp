@@ -70,38 +70,42 @@ TEST_F(AnalysisTextTest, LineThatFillsTheRowStopsAtItsEnd) {
   EXPECT_EQ(caption.back(), ')');
 }
 
+// The captions of the search's figures as they stand, `days` after its start.
+AnalysisCaptions Compose(bool headingsOnly, double days) {
+  AnalysisFigures figures = SearchFigures(headingsOnly);
+  figures.elapsedDays = days;
+  return ComposeAnalysis(figures);
+}
+
 TEST_F(AnalysisTextTest, FiguresOfTheLastSearch) {
-  AnalysisText text = ComposeAnalysis(false, DaysFor(7));
-  EXPECT_TRUE(text.processMessages);
-  EXPECT_STREQ(text.captions[HorizonLabel].c_str(), "Profondeur: 4");
-  EXPECT_STREQ(text.captions[ScoreLabel].c_str(), "Note: -35");
-  EXPECT_STREQ(text.captions[LeavesLabel].c_str(), "Termineaux: 123");
-  EXPECT_STREQ(text.captions[TimeLabel].c_str(), "Temps: 0.07s");
-  EXPECT_STREQ(text.captions[LineLabel].c_str(), "Branche: C4 (** D3)");
+  AnalysisCaptions text = Compose(false, DaysFor(7));
+  EXPECT_STREQ(text[HorizonLabel].c_str(), "Profondeur: 4");
+  EXPECT_STREQ(text[ScoreLabel].c_str(), "Note: -35");
+  EXPECT_STREQ(text[LeavesLabel].c_str(), "Termineaux: 123");
+  EXPECT_STREQ(text[TimeLabel].c_str(), "Temps: 0.07s");
+  EXPECT_STREQ(text[LineLabel].c_str(), "Branche: C4 (** D3)");
 
   DepthLimit = ExhaustiveDepth;
-  EXPECT_STREQ(ComposeAnalysis(false, 0).captions[HorizonLabel].c_str(), "Profondeur: 30000");
+  EXPECT_STREQ(Compose(false, 0)[HorizonLabel].c_str(), "Profondeur: 30000");
 }
 
 TEST_F(AnalysisTextTest, HeadingsWithoutFiguresOrWithoutASearch) {
   for (bool headingsOnly : {true, false}) {
     if (!headingsOnly) PrincipalVariation[0] = LineOf({});
-    AnalysisText text = ComposeAnalysis(headingsOnly, DaysFor(7));
-    EXPECT_TRUE(text.processMessages);
-    EXPECT_STREQ(text.captions[HorizonLabel].c_str(), "Profondeur:");
-    EXPECT_STREQ(text.captions[ScoreLabel].c_str(), "Note:");
-    EXPECT_STREQ(text.captions[LeavesLabel].c_str(), "Termineaux:");
-    EXPECT_STREQ(text.captions[TimeLabel].c_str(), "Temps: ");
-    EXPECT_STREQ(text.captions[LineLabel].c_str(), "Branche:");
+    AnalysisCaptions text = Compose(headingsOnly, DaysFor(7));
+    EXPECT_STREQ(text[HorizonLabel].c_str(), "Profondeur:");
+    EXPECT_STREQ(text[ScoreLabel].c_str(), "Note:");
+    EXPECT_STREQ(text[LeavesLabel].c_str(), "Termineaux:");
+    EXPECT_STREQ(text[TimeLabel].c_str(), "Temps: ");
+    EXPECT_STREQ(text[LineLabel].c_str(), "Branche:");
   }
 }
 
-TEST_F(AnalysisTextTest, PanelOffShowsBlanksAndLetsNothingRun) {
+TEST_F(AnalysisTextTest, PanelOffShowsBlanks) {
   TraceEnabled = false;
   for (bool headingsOnly : {true, false}) {
-    AnalysisText text = ComposeAnalysis(headingsOnly, DaysFor(7));
-    EXPECT_FALSE(text.processMessages);
-    for (const CaptionText& caption : text.captions) EXPECT_STREQ(caption.c_str(), " ");
+    AnalysisCaptions text = Compose(headingsOnly, DaysFor(7));
+    for (const CaptionText& caption : text) EXPECT_STREQ(caption.c_str(), " ");
   }
 }
 

@@ -24,9 +24,9 @@ QString ProfileText() {
 // Closes itself when the search first shows a new best move.
 class ClosingInSearch : public RecordingWindow {
  public:
-  void RefreshAnalysis(bool headingsOnly) override {
-    if (!headingsOnly && Busy && !Closing) close();
-    RecordingWindow::RefreshAnalysis(headingsOnly);
+  void RefreshAnalysis(const AnalysisFigures& figures) override {
+    if (!figures.headingsOnly && Busy && !Closing) close();
+    RecordingWindow::RefreshAnalysis(figures);
   }
 };
 

@@ -1,0 +1,29 @@
+#include "game/analysis.h"
+
+#include "engine/clock.h"
+#include "game/guards.h"
+#include "game/state.h"
+#include "game/view.h"
+
+namespace virelle {
+
+AnalysisFigures SearchFigures(bool headingsOnly) {
+  AnalysisFigures figures;
+  figures.headingsOnly = headingsOnly || PrincipalVariation[0][0] == NoMove;
+  figures.horizon = DepthLimit;
+  figures.score = PlyScore[0];
+  figures.leaves = LeafCount;
+  figures.elapsedDays = ClockDays() - SearchStart;
+  figures.line = PrincipalVariation[0];
+  return figures;
+}
+
+void ShowAnalysis(const AnalysisFigures& figures) {
+  View().RefreshAnalysis(figures);
+  if (!TraceEnabled) return;
+  BusyScope busy;
+  BoardHoldScope hold;
+  View().ProcessMessages();
+}
+
+}  // namespace virelle

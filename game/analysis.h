@@ -1,0 +1,29 @@
+// The analysis panel's figures. The search hands over a copy of them at each
+// new best root move, so that the windows never read the search's own state
+// while it runs on its thread.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/search.h"
+
+namespace virelle {
+
+struct AnalysisFigures {
+  bool headingsOnly = true;  // no figures: the headings alone
+  std::int32_t horizon = 0;
+  std::int32_t score = 0;
+  std::int32_t leaves = 0;
+  double elapsedDays = 0.0;  // the clock reading minus SearchStart
+  Line line{};               // row 0 of PrincipalVariation
+};
+
+// The figures of the search as they stand now; headings only when asked, or
+// when no move has been chosen yet.
+AnalysisFigures SearchFigures(bool headingsOnly);
+
+// Shows the figures in the panel. While the panel is on, pending window
+// messages then run, with Busy held so that no command may act meanwhile.
+void ShowAnalysis(const AnalysisFigures& figures);
+
+}  // namespace virelle
