@@ -13,6 +13,7 @@
 #include "game/state.h"
 #include "game/undo.h"
 #include "game_test_support.h"
+#include "search_hold.h"
 
 namespace virelle::testing {
 namespace {
@@ -28,12 +29,22 @@ class ImpatientUser : public SilentView {
     SilentView::RefreshStatus();
     TryEverything();
   }
+  // The search is held until the commands have been tried once.
+  void WaitForSearch() override {
+    if (!trying) ++attemptsDuringSearch;
+    TryEverything(34);
+    SearchHold::Release();
+    SilentView::WaitForSearch();
+  }
 
   int attempts = 0;
   int attemptsWhileFree = 0;  // commands that found Busy false
+  int attemptsDuringSearch = 0;
 
  private:
-  void TryEverything() {
+  // During a search a press on the board cannot know the legal moves (the
+  // engine's state is the search's): it tries `square` instead.
+  void TryEverything(Square square = 0) {
     if (trying) return;
     trying = true;
     ++attempts;
@@ -45,7 +56,12 @@ class ImpatientUser : public SilentView {
     LoadGame();
     ChooseColour(3 - HumanColour);
     ChooseTwoPlayers();
-    if (CollectMoves() > 0) HumanMove(MoveList[1]);
+    if (square != 0) {
+      HumanMove(square);
+      ChooseLevel(9);
+    } else if (CollectMoves() > 0) {
+      HumanMove(MoveList[1]);
+    }
     ToggleEditMode();  // works during a turn, and is switched back
     ToggleEditMode();
     trying = false;
@@ -61,18 +77,19 @@ TEST_F(Shield, NothingActsOnTheGameWhileATurnRuns) {
     const char* what;
     void (*setUp)();
     void (*turn)();
+    bool searches;
   };
   const Case cases[] = {
-      {"human move", [] {}, [] { HumanMove(34); }},
-      {"computer opening", [] { PlayerChoice = White; }, [] { NewGame(); }},
-      {"colour chosen", [] { HumanMove(34); }, [] { ChooseColour(White); }},
+      {"human move", [] {}, [] { HumanMove(34); }, true},
+      {"computer opening", [] { PlayerChoice = White; }, [] { NewGame(); }, false},
+      {"colour chosen", [] { HumanMove(34); }, [] { ChooseColour(White); }, true},
       {"forced passes",
        [] {
          SetPosition("------XO" "--------" "--------" "XO------" "--------" "--------" "--------"
                      "------XO",
                      Black);
        },
-       [] { HumanMove(43); }},
+       [] { HumanMove(43); }, false},
   };
   for (const Case& c : cases) {
     History = {};
@@ -95,10 +112,14 @@ TEST_F(Shield, NothingActsOnTheGameWhileATurnRuns) {
     user.fileToOpen = "/nonexistent/game.vir";
     user.fileToSave = "/nonexistent/game.vir";
     user.Clear();
+    SearchHold hold;
     c.turn();
 
     EXPECT_GT(user.attempts, 0) << c.what;
     EXPECT_EQ(user.attemptsWhileFree, 0) << c.what;
+    if (c.searches) {
+      EXPECT_GT(user.attemptsDuringSearch, 0) << c.what;
+    }
     EXPECT_EQ(user.Count(ViewCall::ChooseFileToOpen), 0) << c.what;
     EXPECT_EQ(user.Count(ViewCall::ChooseFileToSave), 0) << c.what;
     EXPECT_TRUE(GameSnapshot::Take() == alone) << c.what;

@@ -1,0 +1,149 @@
+// The window while the computer thinks on its own thread: it keeps handling
+// its messages, and closing it ends the turn at once.
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include <string_view>
+
+#include "engine/board.h"
+#include "engine/sides.h"
+#include "game/flow.h"
+#include "game/search_thread.h"
+#include "game/state.h"
+#include "search_hold.h"
+#include "ui/paint_box.h"
+#include "window_fixture.h"
+
+namespace virelle {
+namespace {
+
+QString ProfileText() {
+  QFile profile(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/virelle.ini"));
+  if (!profile.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(profile.readAll());
+}
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// 64 cells A1..H8 (X black, O white, - empty) become the game's position.
+void PlacePosition(std::string_view cells, std::int32_t side) {
+  for (int i = 0; i < 64; ++i) {
+    const char c = cells[static_cast<std::size_t>(i)];
+    Board[(i / 8 + 1) * 10 + i % 8 + 1] = c == 'X' ? Black : c == 'O' ? White : Empty;
+  }
+  StartFromBoard(side);
+}
+
+using SearchThreadTest = WindowTest;
+
+TEST_F(SearchThreadTest, TheWindowAnswersWhileTheComputerThinks) {
+  SearchHold hold;
+  Level = 6;
+  PaintCounter counter;
+  window->vircase->installEventFilter(&counter);
+  QImage boardBefore;
+  int ticks = 0, paintsBefore = 0;
+  qint64 longestGap = 0, last = 0;
+  bool hourglass = false, menuOpen = false, searching = false;
+  QElapsedTimer clock;
+  QTimer ticker;
+  ticker.setTimerType(Qt::PreciseTimer);
+  ticker.setInterval(10);
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    const qint64 now = clock.elapsed();
+    longestGap = std::max(longestGap, now - last);
+    last = now;
+    ++ticks;
+    if (ticks == 5) {
+      searching = Busy && !SearchEnded();
+      const QCursor* cursor = QGuiApplication::overrideCursor();
+      hourglass = cursor != nullptr && cursor->shape() == Qt::WaitCursor;
+      boardBefore = window->vircase->grab().toImage();
+      paintsBefore = counter.paints;
+      window->vircase->update();
+      window->Fichier1->popup(window->mapToGlobal(QPoint(30, 30)));
+    } else if (ticks == 10) {
+      menuOpen = window->Fichier1->isVisible();
+      window->Fichier1->hide();
+    } else if (ticks == 30) {
+      ticker.stop();
+      SearchHold::Release();
+    }
+  });
+  clock.start();
+  ticker.start();
+  PressSquare(3, 4);
+
+  EXPECT_TRUE(searching);
+  EXPECT_EQ(ticks, 30);
+  EXPECT_LE(longestGap, 50);
+  EXPECT_TRUE(hourglass);
+  EXPECT_GT(counter.paints, paintsBefore + 1);  // the grab's paint and the one asked for
+  EXPECT_TRUE(menuOpen);
+  EXPECT_FALSE(boardBefore.isNull());
+  EXPECT_EQ(MoveCount, 2);  // then the computer played
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(SearchThreadTest, ClosingInTheMiddleOfALongSearchEndsTheTurnAtOnce) {
+  struct Case {
+    const char* what;
+    void (*close)(RecordingWindow&);
+  } cases[] = {
+      {"Quitter", [](RecordingWindow& w) { w.Quitter2->trigger(); }},
+      {"close box", [](RecordingWindow& w) { w.close(); }},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    // A level-12 middle game: the search runs for the better part of a second
+    // at full speed, and much longer in the checking builds.
+    PlacePosition("---------OOO--O--XOO--O-XOOXXXXXOOXOOO--OOOOOOOXOX-OOO-X--XOO--X", Black);
+    Level = 12;
+    const std::int32_t moves = MoveCount;
+    QElapsedTimer clock;
+    qint64 closedAt = -1;
+    bool searching = false;
+    std::size_t drawnAtClose = 0;
+    QTimer::singleShot(100, Qt::PreciseTimer, window.get(), [&] {
+      searching = Busy && !SearchEnded();
+      drawnAtClose = window->drawings.size();
+      closedAt = clock.elapsed();
+      c.close(*window);
+    });
+    clock.start();
+    ChooseColour(White);  // the computer, now Black, is to move
+    const qint64 returnedAt = clock.elapsed();
+
+    ASSERT_TRUE(searching) << c.what;
+    EXPECT_LT(returnedAt - closedAt, 200) << c.what;
+    EXPECT_TRUE(SearchEnded()) << c.what;
+    EXPECT_EQ(MoveCount, moves) << c.what;
+    EXPECT_EQ(SideToMove, Black) << c.what;
+    EXPECT_EQ(window->drawings.size(), drawnAtClose) << c.what;
+    EXPECT_TRUE(window->messages.empty()) << c.what;
+    EXPECT_FALSE(window->isVisible()) << c.what;
+    EXPECT_TRUE(ProfileText().contains(QStringLiteral("Niveau=12"))) << c.what;
+
+    // Written once: a later close writes nothing.
+    Level = 5;
+    window->close();
+    EXPECT_TRUE(ProfileText().contains(QStringLiteral("Niveau=12"))) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace virelle
