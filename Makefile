@@ -1,11 +1,15 @@
 # The two commands of the README: `make run` and `make test`.
 # Each installs what is missing, configures and builds by itself.
 SANITIZE ?= 0
+TSAN ?= 0
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 ifeq ($(SANITIZE),1)
 BUILD_DIR ?= build-sanitize
 CMAKE_ARGS += -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIRELLE_SANITIZE=ON
+else ifeq ($(TSAN),1)
+BUILD_DIR ?= build-tsan
+CMAKE_ARGS += -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIRELLE_TSAN=ON
 else
 BUILD_DIR ?= build
 CMAKE_ARGS += -DCMAKE_BUILD_TYPE=Release
@@ -49,4 +53,4 @@ screenshot: build
 	bash scripts/screenshot.sh $(BUILD_DIR)
 
 clean:
-	rm -rf build build-sanitize build-fuzz
+	rm -rf build build-sanitize build-tsan build-fuzz
