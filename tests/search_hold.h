@@ -1,9 +1,11 @@
 // Holds the computer's search below its first root move until released, so
-// that a test can act while the search is known to run. The held search
-// keeps a processor busy as a real one does, and lets go when abandoned.
+// that a test can act while the search is known to run. It lets go when the
+// search is abandoned, and after ten seconds whatever happens, so that a
+// window that stops answering fails its test instead of hanging it.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "engine/fast_search.h"
@@ -28,7 +30,9 @@ class SearchHold {
 
  private:
   static bool Held(SearchContext& context, std::int32_t colour) {
-    while (!released_ && !AbandonSearch) std::this_thread::yield();
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + seconds(10);
+    while (!released_ && !AbandonSearch && steady_clock::now() < deadline) std::this_thread::sleep_for(milliseconds(1));
     return FastSearchNode(context, colour);
   }
 

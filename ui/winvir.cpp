@@ -1,12 +1,15 @@
 // The main window's creation and its layout.
 #include "ui/winvir.h"
 
+#include <unistd.h>
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSocketNotifier>
 
 #include "game/flow.h"
 #include "ui/bevel.h"
@@ -52,6 +55,7 @@ Twinvir::Twinvir() {
   CreateAnalysisPanel(client);
   CreateBlackIndicator(client);
   CreateMenu();
+  CreateSearchWake();
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   adjustSize();
   if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -112,6 +116,8 @@ void Twinvir::CreateBlackIndicator(QWidget* client) {
 
 Twinvir::~Twinvir() {
   SetScreenPointer(Pointer::Default);
+  delete searchWakeNotifier_;
+  if (searchWakeDescriptor_ >= 0) ::close(searchWakeDescriptor_);
   // The one main window goes: the game flow falls back to its silent view.
   SetView(nullptr);
 }

@@ -17,6 +17,7 @@ class QEventLoop;
 class QLabel;
 class QMenu;
 class QMessageBox;
+class QSocketNotifier;
 
 namespace virelle {
 
@@ -154,10 +155,15 @@ class Twinvir : public QMainWindow, public GameView {
   // Set while the engine's state may belong to the search thread: a repaint
   // shows the images as they were last drawn.
   bool holdBoard_ = false;
-  // A wake from the search thread not yet seen by WaitForSearch, and the
-  // loop that the wake's queued call ends.
+  // A wake from the search thread not yet seen by WaitForSearch; the
+  // descriptor it is signalled through, watched by the window thread; and
+  // the loop that the signal ends.
   std::atomic<bool> searchWoken_ = false;
+  int searchWakeDescriptor_ = -1;
+  QSocketNotifier* searchWakeNotifier_ = nullptr;
   QEventLoop* searchWait_ = nullptr;
+  void CreateSearchWake();
+  void SearchWakeActivated();
   // The waits and the message box under way, so that closing the window
   // can end them.
   std::array<QEventLoop*, 16> waits_{};

@@ -1,5 +1,8 @@
 // What the game flow asks of the windows besides the board: the analysis
 // panel, message boxes, pointers, waits, file dialogs; and the window's end.
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -7,6 +10,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include "game/flow.h"
@@ -135,15 +139,25 @@ void Twinvir::WaitForSearch() {
   searchWoken_ = false;
 }
 
+// The search thread signals through a descriptor rather than Qt's event
+// queue: it touches nothing of the window's but the flag and the descriptor.
 void Twinvir::WakeFromSearch() {
   searchWoken_ = true;
-  // Queued to the window thread; a wait that has already ended ignores it.
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        if (searchWait_ != nullptr) searchWait_->quit();
-      },
-      Qt::QueuedConnection);
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t written = ::write(searchWakeDescriptor_, &one, sizeof one);
+}
+
+void Twinvir::CreateSearchWake() {
+  searchWakeDescriptor_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  searchWakeNotifier_ = new QSocketNotifier(searchWakeDescriptor_, QSocketNotifier::Read, this);
+  connect(searchWakeNotifier_, &QSocketNotifier::activated, this, [this] { SearchWakeActivated(); });
+}
+
+// A wait that has already ended ignores the signal.
+void Twinvir::SearchWakeActivated() {
+  std::uint64_t count = 0;
+  [[maybe_unused]] const ssize_t read = ::read(searchWakeDescriptor_, &count, sizeof count);
+  if (searchWait_ != nullptr) searchWait_->quit();
 }
 
 void Twinvir::RunWait(QEventLoop& loop) {

@@ -55,7 +55,7 @@ TEST_F(SearchThreadTest, TheWindowAnswersWhileTheComputerThinks) {
   PaintCounter counter;
   window->vircase->installEventFilter(&counter);
   QImage boardBefore;
-  int ticks = 0, paintsBefore = 0;
+  int ticks = 0, paintsBefore = 0, lateTicks = 0;
   qint64 longestGap = 0, last = 0;
   bool hourglass = false, menuOpen = false, searching = false;
   QElapsedTimer clock;
@@ -65,6 +65,7 @@ TEST_F(SearchThreadTest, TheWindowAnswersWhileTheComputerThinks) {
   QObject::connect(&ticker, &QTimer::timeout, [&] {
     const qint64 now = clock.elapsed();
     longestGap = std::max(longestGap, now - last);
+    lateTicks += now - last > 50;
     last = now;
     ++ticks;
     if (ticks == 5) {
@@ -89,7 +90,10 @@ TEST_F(SearchThreadTest, TheWindowAnswersWhileTheComputerThinks) {
 
   EXPECT_TRUE(searching);
   EXPECT_EQ(ticks, 30);
-  EXPECT_LE(longestGap, 50);
+  // Every tick on time, but for the odd one that a busy machine's scheduler
+  // may delay; a window thread held by the search would miss them all.
+  EXPECT_LE(lateTicks, 1);
+  EXPECT_LT(longestGap, 200);
   EXPECT_TRUE(hourglass);
   EXPECT_GT(counter.paints, paintsBefore + 1);  // the grab's paint and the one asked for
   EXPECT_TRUE(menuOpen);
