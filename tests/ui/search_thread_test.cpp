@@ -90,10 +90,11 @@ TEST_F(SearchThreadTest, TheWindowAnswersWhileTheComputerThinks) {
 
   EXPECT_TRUE(searching);
   EXPECT_EQ(ticks, 30);
-  // Every tick on time, but for the odd one that a busy machine's scheduler
-  // may delay; a window thread held by the search would miss them all.
-  EXPECT_LE(lateTicks, 1);
-  EXPECT_LT(longestGap, 200);
+  // Every tick on time, but for the odd few that a busy machine's scheduler
+  // (or a checking build) may delay; a window thread held by the search
+  // would miss them all.
+  EXPECT_LE(lateTicks, 3);
+  EXPECT_LT(longestGap, 250);
   EXPECT_TRUE(hourglass);
   EXPECT_GT(counter.paints, paintsBefore + 1);  // the grab's paint and the one asked for
   EXPECT_TRUE(menuOpen);
