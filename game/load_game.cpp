@@ -1,6 +1,5 @@
 // Loading: the whole file is read and checked before the game changes, so a
 // file that cannot be read or is not a sound game leaves the game as it was.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +8,7 @@
 
 #include "engine/board.h"
 #include "game/analysis.h"
+#include "game/file_access.h"
 #include "game/flow.h"
 #include "game/guards.h"
 #include "game/save_file.h"
@@ -32,24 +32,20 @@ struct FileBytes {
   throw std::system_error(error, std::generic_category());
 }
 
-// The file's first ReadLimit bytes, and its length up to that limit.
+// The file's first ReadLimit bytes, and its length up to that limit. A FIFO,
+// a device or a socket holds no saved game: it reads as empty, unopened.
 void ReadFileStart(const std::string& name, FileBytes& file) {
-  const int fd = open(name.c_str(), O_RDONLY);
-  if (fd < 0) ThrowSystemError(errno);
   file.length = 0;
+  int fd = -1;
   int error = 0;
-  while (file.length < ReadLimit) {
-    const ssize_t n = read(fd, file.bytes.data() + file.length, ReadLimit - file.length);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      break;
-    }
-    if (n == 0) break;
-    file.length += static_cast<std::size_t>(n);
-  }
+  const OpenOutcome outcome = OpenRegularFile(name, fd, error);
+  if (outcome == OpenOutcome::NotRegular) return;
+  if (outcome == OpenOutcome::Failed) ThrowSystemError(error);
+  const ssize_t n = ReadUpTo(fd, file.bytes.data(), ReadLimit);
+  if (n < 0) error = errno;
   if (close(fd) != 0 && error == 0) error = errno;
   if (error != 0) ThrowSystemError(error);
+  file.length = static_cast<std::size_t>(n);
 }
 
 void PutStartPosition(const GameFileRecord& record) {

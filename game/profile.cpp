@@ -1,22 +1,30 @@
 #include "game/profile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <system_error>
 #include <vector>
+
+#include "game/file_access.h"
 
 namespace virelle {
 
 namespace {
 
 constexpr const char* FileName = "virelle.ini";
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+// A profile is a few lines; a file far larger is not one to rewrite.
+constexpr off_t LargestProfile = 1 << 20;
+// How long a run waits for another one writing the profile, in 10 ms steps.
+constexpr int LockAttempts = 500;
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -97,41 +105,82 @@ std::size_t FindKey(const std::vector<std::string_view>& lines, SectionSpan span
   return span.end;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& contents) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  contents = text.str();
-  return true;
+// The text after a byte-order mark, which belongs to no line.
+std::string_view WithoutMark(std::string_view contents) {
+  if (contents.starts_with(ByteOrderMark)) contents.remove_prefix(ByteOrderMark.size());
+  return contents;
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& contents) {
-  std::error_code ignored;
-  const std::filesystem::path target(path);
-  std::filesystem::create_directories(target.parent_path(), ignored);
-  std::string temporary = path + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) return false;
-  fchmod(fd, 0644);
-  bool ok = true;
-  const char* at = contents.data();
-  std::size_t left = contents.size();
-  while (ok && left > 0) {
-    const ssize_t n = write(fd, at, left);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) {
-      at += n;
-      left -= static_cast<std::size_t>(n);
-    }
-  }
-  ok = fsync(fd) == 0 && ok;
-  ok = close(fd) == 0 && ok;
-  ok = ok && rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) unlink(temporary.c_str());
-  return ok;
+// Whether the file ends its lines with CR LF (as its first line ends).
+bool EndsLinesWithCr(std::string_view contents) {
+  const std::size_t end = contents.find('\n');
+  return end != std::string_view::npos && end > 0 && contents[end - 1] == '\r';
 }
+
+enum class ProfileState { Missing, Read, Unusable };
+
+// The whole profile, or why it cannot be had. Anything short of a complete
+// read of a regular file is Unusable: the settings are then their defaults,
+// and the file is never rewritten from a part of it.
+ProfileState ReadProfile(const std::string& path, std::string& contents) {
+  int fd = -1;
+  int error = 0;
+  switch (OpenRegularFile(path, fd, error)) {
+    case OpenOutcome::NotRegular:
+      return ProfileState::Unusable;
+    case OpenOutcome::Failed:
+      return error == ENOENT ? ProfileState::Missing : ProfileState::Unusable;
+    case OpenOutcome::Opened:
+      break;
+  }
+  struct stat info {};
+  bool whole = fstat(fd, &info) == 0 && info.st_size <= LargestProfile;
+  if (whole) {
+    // One byte more than its size: a file that is longer than it said is not
+    // read whole either.
+    contents.resize(static_cast<std::size_t>(info.st_size) + 1);
+    const ssize_t n = ReadUpTo(fd, contents.data(), contents.size());
+    whole = n == info.st_size;
+    contents.resize(whole ? static_cast<std::size_t>(n) : 0);
+  }
+  close(fd);
+  return whole ? ProfileState::Read : ProfileState::Unusable;
+}
+
+// An advisory lock on the lock file beside the profile, held while the
+// profile is read, changed and written, so that two runs of the game writing
+// at once never lose each other's keys. A lock file that cannot be opened
+// (a folder the user may not write) is no reason to lose the settings: the
+// profile is then used without it.
+class ProfileLock {
+ public:
+  ProfileLock(const std::string& path, bool forWriting) {
+    const std::string name = path + ".lock";
+    fd_ = forWriting ? open(name.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666)
+                     : open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0) return;
+    const int kind = (forWriting ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    for (int attempt = 0; attempt < LockAttempts; ++attempt) {
+      if (flock(fd_, kind) == 0) return;
+      if (errno != EWOULDBLOCK && errno != EINTR) return;
+      const timespec step{0, 10'000'000};
+      nanosleep(&step, nullptr);
+    }
+    timedOut_ = true;
+  }
+  ProfileLock(const ProfileLock&) = delete;
+  ProfileLock& operator=(const ProfileLock&) = delete;
+  ~ProfileLock() {
+    if (fd_ >= 0) close(fd_);  // which releases the lock
+  }
+
+  // False when another run held it for too long.
+  bool Acquired() const { return !timedOut_; }
+
+ private:
+  int fd_ = -1;
+  bool timedOut_ = false;
+};
 
 }  // namespace
 
@@ -157,7 +206,7 @@ std::int32_t ProfileIntOf(std::string_view text) {
 
 bool FindProfileValue(std::string_view contents, std::string_view section, std::string_view key,
                       std::string& value) {
-  const std::vector<std::string_view> lines = SplitLines(contents);
+  const std::vector<std::string_view> lines = SplitLines(WithoutMark(contents));
   const SectionSpan span = FindSection(lines, section);
   if (span.heading == lines.size()) return false;
   const std::size_t at = FindKey(lines, span, key);
@@ -168,16 +217,28 @@ bool FindProfileValue(std::string_view contents, std::string_view section, std::
 
 std::string WithProfileValue(std::string_view contents, std::string_view section,
                              std::string_view key, std::string_view text) {
+  const std::string_view mark = contents.substr(0, contents.size() - WithoutMark(contents).size());
+  contents.remove_prefix(mark.size());
+  // Lines written here end as the file's own do; a CR kept in the line ends it
+  // with CR LF.
+  const std::string_view cr = EndsLinesWithCr(contents) ? "\r" : "";
   std::vector<std::string_view> lines = SplitLines(contents);
+  std::string lastLine;
+  if (!cr.empty() && !contents.empty() && contents.back() != '\n') {
+    lastLine = std::string(lines.back()) + "\r";
+    lines.back() = lastLine;
+  }
   std::string entry(key);
   entry += '=';
   entry += text;
+  entry += cr;
   std::string heading(1, '[');
   heading += section;
   heading += ']';
+  heading += cr;
   const SectionSpan span = FindSection(lines, section);
   if (span.heading == lines.size()) {
-    if (!lines.empty() && !Trim(lines.back()).empty()) lines.push_back("");
+    if (!lines.empty() && !Trim(lines.back()).empty()) lines.push_back(cr);
     lines.push_back(heading);
     lines.push_back(entry);
   } else {
@@ -191,7 +252,7 @@ std::string WithProfileValue(std::string_view contents, std::string_view section
       lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(after), entry);
     }
   }
-  std::string result;
+  std::string result(mark);
   for (std::string_view line : lines) {
     result += line;
     result += '\n';
@@ -200,18 +261,30 @@ std::string WithProfileValue(std::string_view contents, std::string_view section
 }
 
 std::int32_t GetProfileInt(std::string_view section, std::string_view key, std::int32_t fallback) {
+  const std::string path = ProfilePath();
+  const ProfileLock lock(path, false);
   std::string contents;
   std::string value;
-  if (!ReadWholeFile(ProfilePath(), contents)) return fallback;
+  if (ReadProfile(path, contents) != ProfileState::Read) return fallback;
   if (!FindProfileValue(contents, section, key, value)) return fallback;
   return ProfileIntOf(value);
 }
 
 bool WriteProfileString(std::string_view section, std::string_view key, std::string_view text) {
   const std::string path = ProfilePath();
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+  const ProfileLock lock(path, true);
+  if (!lock.Acquired()) return false;
   std::string contents;
-  ReadWholeFile(path, contents);
-  return WriteWholeFile(path, WithProfileValue(contents, section, key, text));
+  if (ReadProfile(path, contents) == ProfileState::Unusable) return false;
+  const std::string changed = WithProfileValue(contents, section, key, text);
+  try {
+    StoreFile(path, changed.data(), changed.size());
+  } catch (const std::system_error&) {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace virelle

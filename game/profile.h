@@ -1,6 +1,10 @@
 // The user's profile: one initialisation file (virelle.ini in the user's
 // configuration folder) read and written key by key. A missing key reads as
-// its default; writing one key keeps every other section and key.
+// its default; writing one key keeps every other section and key, the file's
+// line ends and byte-order mark, its permissions and the link that leads to
+// it. A file that exists but cannot be read whole, or is no regular file,
+// reads as defaults and is never rewritten. Writers hold a lock on
+// virelle.ini.lock beside it around their read, change and write.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +20,8 @@ std::string ProfilePath();
 // skipped, an optional sign; no digits reads 0), or fallback when missing.
 std::int32_t GetProfileInt(std::string_view section, std::string_view key, std::int32_t fallback);
 // Stores text as the key's value, creating the file, section and key as
-// needed. False when the file could not be written (nothing is lost then).
+// needed. False when the file was left as it was: it could not be read whole
+// or written, or another run kept it locked too long.
 bool WriteProfileString(std::string_view section, std::string_view key, std::string_view text);
 
 // The same on the text of a profile file, for the two above and their tests.

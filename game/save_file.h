@@ -39,12 +39,14 @@ bool LoadGameFile(const std::string& name);
 // The same from the bytes of a file already read.
 bool LoadGameBytes(const unsigned char* bytes, std::size_t length);
 
-// Writes the current game in the current layout, replacing the file only once
-// the new one is complete. Throws std::system_error when a file operation
-// fails; the game in memory is unchanged either way.
+// Writes the current game in the current layout into the file that the name
+// leads to, once the new content is complete (see StoreFile). Throws
+// std::system_error when a file operation fails or the name stands for no
+// regular file; the game in memory is unchanged either way.
 void WriteGameFile(const std::string& name);
 // 2 for the current layout, 1 for the older one, 0 when the file is not a
-// game file (by length only). Throws std::system_error when it cannot be read.
+// game file (by length only; a FIFO, device or socket is never opened and
+// counts as empty). Throws std::system_error when it cannot be read.
 std::int32_t GameFileFormat(const std::string& name);
 // Reads and decodes a file of either layout without touching the game.
 // False when it is not a game file by its length; throws std::system_error

@@ -10,6 +10,7 @@
 #include "ui/avancee.h"
 #include "ui/forms.h"
 #include "ui/program_picture.h"
+#include "ui/signal_close.h"
 #include "ui/winvir.h"
 
 int main(int argc, char* argv[]) {
@@ -40,6 +41,7 @@ int main(int argc, char* argv[]) {
   mainWindow.onClosed = [] {
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
   };
+  CloseOnSignals(mainWindow);
   mainWindow.show();
   return QApplication::exec();
 }

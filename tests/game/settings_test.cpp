@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include "engine/sides.h"
+#include "file_test_support.h"
+#include "game/file_access.h"
 #include "game/profile.h"
 #include "game/settings.h"
 #include "game/state.h"
@@ -15,6 +22,12 @@ namespace virelle {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::AsOrdinaryUser;
+using testing::FolderState;
+using testing::NamesOf;
+using testing::NewFileMode;
+using testing::OpenToEveryone;
+using testing::StateOf;
 
 class Settings : public ::testing::Test {
  protected:
@@ -31,6 +44,7 @@ class Settings : public ::testing::Test {
     TraceEnabled = false;
   }
   void TearDown() override {
+    ReadFromFile = &::read;
     if (hadConfig) {
       setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1);
     } else {
@@ -175,6 +189,222 @@ TEST_F(Settings, TheProfileLivesInTheConfigurationFolder) {
   const char* home = std::getenv("HOME");
   ASSERT_NE(home, nullptr);
   EXPECT_EQ(ProfilePath(), std::string(home) + "/.config/virelle.ini");
+}
+
+constexpr const char* Kept = "[Autre]\nA=1\n\n[Virelle Windows]\nNiveau=7\n\n[Fin]\nB=2\n";
+constexpr const char* KeptAtFive = "[Autre]\nA=1\n\n[Virelle Windows]\nNiveau=5\n\n[Fin]\nB=2\n";
+constexpr const char* FreshAtFive = "[Virelle Windows]\nNiveau=5\n";
+
+// A run that reads the settings, changes the level to 5 and closes; the level
+// it read.
+std::string RunChangingTheLevel() {
+  Level = 4;
+  TraceEnabled = false;
+  ReadSettings();
+  const std::int32_t read = Level;
+  Level = 5;
+  WriteSettings();
+  return std::to_string(read);
+}
+
+std::string Text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Each case: what stands at the profile's name, the level a run reads from it
+// and what the file must become once the run has written level 5. A profile
+// that cannot be read whole, or is no regular file, is left exactly as it is.
+TEST_F(Settings, TheProfileIsKeptWhateverStandsAtItsName) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& config, const fs::path& dotfiles)> make;
+    bool asOrdinaryUser;
+    const char* levelRead;
+    std::function<void(const fs::path& config, const fs::path& dotfiles)> check;  // nullptr: left as it was
+  };
+  auto write = [](const fs::path& path, const char* text, int mode) {
+    std::ofstream(path, std::ios::binary) << text;
+    fs::permissions(path, fs::perms(mode));
+    // The user's own file, when root plays the user.
+    if (geteuid() == 0) {
+      EXPECT_EQ(chown(path.c_str(), testing::OrdinaryUserId, testing::OrdinaryUserId), 0);
+    }
+  };
+  const mode_t newMode = NewFileMode();
+  const Case cases[] = {
+      {"plain file",
+       [&](const fs::path& config, const fs::path&) { write(config / "virelle.ini", Kept, 0644); }, false, "7",
+       [](const fs::path& config, const fs::path&) {
+         EXPECT_EQ(Text(config / "virelle.ini"), KeptAtFive);
+         EXPECT_EQ(fs::status(config / "virelle.ini").permissions(), fs::perms(0644));
+       }},
+      {"private file",
+       [&](const fs::path& config, const fs::path&) { write(config / "virelle.ini", Kept, 0600); }, false, "7",
+       [](const fs::path& config, const fs::path&) {
+         EXPECT_EQ(Text(config / "virelle.ini"), KeptAtFive);
+         EXPECT_EQ(fs::status(config / "virelle.ini").permissions(), fs::perms(0600));
+       }},
+      {"link",
+       [&](const fs::path& config, const fs::path& dotfiles) {
+         write(dotfiles / "virelle.ini", Kept, 0644);
+         fs::create_symlink("../dotfiles/virelle.ini", config / "virelle.ini");
+       },
+       false, "7",
+       [](const fs::path& config, const fs::path& dotfiles) {
+         EXPECT_EQ(fs::read_symlink(config / "virelle.ini"), "../dotfiles/virelle.ini");
+         EXPECT_EQ(Text(dotfiles / "virelle.ini"), KeptAtFive);
+       }},
+      {"dangling link",
+       [](const fs::path& config, const fs::path&) {
+         fs::create_symlink("../dotfiles/virelle.ini", config / "virelle.ini");
+       },
+       false, "4",
+       [newMode](const fs::path& config, const fs::path& dotfiles) {
+         EXPECT_EQ(fs::read_symlink(config / "virelle.ini"), "../dotfiles/virelle.ini");
+         EXPECT_EQ(Text(dotfiles / "virelle.ini"), FreshAtFive);
+         EXPECT_EQ(fs::status(dotfiles / "virelle.ini").permissions(), fs::perms(newMode));
+       }},
+      {"hard-linked file",
+       [&](const fs::path& config, const fs::path& dotfiles) {
+         write(dotfiles / "virelle.ini", Kept, 0644);
+         fs::create_hard_link(dotfiles / "virelle.ini", config / "virelle.ini");
+       },
+       false, "7",
+       [](const fs::path& config, const fs::path& dotfiles) {
+         EXPECT_TRUE(fs::equivalent(config / "virelle.ini", dotfiles / "virelle.ini"));
+         EXPECT_EQ(Text(dotfiles / "virelle.ini"), KeptAtFive);
+       }},
+      {"missing folder", [](const fs::path& config, const fs::path&) { fs::remove(config); }, false, "4",
+       [](const fs::path& config, const fs::path&) { EXPECT_EQ(Text(config / "virelle.ini"), FreshAtFive); }},
+      {"FIFO", [](const fs::path& config, const fs::path&) { mkfifo((config / "virelle.ini").c_str(), 0644); },
+       false, "4", nullptr},
+      {"directory",
+       [](const fs::path& config, const fs::path&) { fs::create_directory(config / "virelle.ini"); }, false,
+       "4", nullptr},
+      {"read-only file",
+       [&](const fs::path& config, const fs::path&) { write(config / "virelle.ini", Kept, 0444); }, true, "7",
+       nullptr},
+      {"file that cannot be read (mode 0200)",
+       [&](const fs::path& config, const fs::path&) { write(config / "virelle.ini", Kept, 0200); }, true, "4",
+       nullptr},
+  };
+  const fs::path config = folder / "config";
+  const fs::path dotfiles = folder / "dotfiles";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(config);
+    fs::remove_all(dotfiles);
+    fs::create_directories(config);
+    fs::create_directories(dotfiles);
+    OpenToEveryone(folder);
+    OpenToEveryone(config);
+    OpenToEveryone(dotfiles);
+    c.make(config, dotfiles);
+    const FolderState before = StateOf(folder);
+
+    alarm(60);  // a profile that makes the run wait ends the tests instead of hanging them
+    const std::optional<std::string> level =
+        c.asOrdinaryUser ? AsOrdinaryUser(RunChangingTheLevel) : RunChangingTheLevel();
+    alarm(0);
+    if (!level) {
+      std::printf("[  SKIPPED ] a profile that is a %s: no ordinary user to run as\n", c.what);
+      continue;
+    }
+
+    EXPECT_EQ(*level, c.levelRead);
+    if (c.check) {
+      c.check(config, dotfiles);
+    } else {
+      const FolderState after = StateOf(folder);
+      EXPECT_TRUE(after == before) << "before:\n" << NamesOf(before) << "after:\n" << NamesOf(after);
+    }
+  }
+}
+
+// The system's read stands in for one that fails; calls counts its calls.
+int readCalls = 0;
+ssize_t FailingAtOnce(int, void*, std::size_t) {
+  errno = EIO;
+  return -1;
+}
+ssize_t FailingHalfway(int fd, void* buffer, std::size_t size) {
+  if (readCalls++ > 0) return FailingAtOnce(fd, buffer, size);
+  return read(fd, buffer, size < 10 ? size : 10);
+}
+ssize_t EndingEarly(int fd, void* buffer, std::size_t size) {
+  if (readCalls++ > 0) return 0;
+  return read(fd, buffer, size < 10 ? size : 10);
+}
+
+TEST_F(Settings, AReadThatFailsLeavesTheProfileAsItIs) {
+  for (auto* reader : {&FailingAtOnce, &FailingHalfway, &EndingEarly}) {
+    SetProfile(Kept);
+    readCalls = 0;
+    ReadFromFile = reader;
+    EXPECT_EQ(RunChangingTheLevel(), "4");
+    readCalls = 0;
+    EXPECT_FALSE(WriteProfileString("Virelle Windows", "Trace", "1"));
+    ReadFromFile = &::read;
+    EXPECT_EQ(Profile(), Kept);
+  }
+}
+
+TEST_F(Settings, LineEndsAndTheByteOrderMarkAreKept) {
+  struct Case {
+    const char* before;
+    const char* after;
+  };
+  for (const Case c : {
+           Case{"[Virelle Windows]\r\nNiveau=7\r\n[Fin]\r\nB=2\r\n", "[Virelle Windows]\r\nNiveau=5\r\n[Fin]\r\nB=2\r\n"},
+           Case{"[Virelle Windows]\r\nTrace=1\r\n\r\n[Fin]\r\n",
+                "[Virelle Windows]\r\nTrace=1\r\nNiveau=5\r\n\r\n[Fin]\r\n"},
+           Case{"[Autre]\r\nA=1", "[Autre]\r\nA=1\r\n\r\n[Virelle Windows]\r\nNiveau=5\r\n"},
+           Case{"[Autre]\nA=1", "[Autre]\nA=1\n\n[Virelle Windows]\nNiveau=5\n"},
+           Case{"\xEF\xBB\xBF[Virelle Windows]\nNiveau=7\n", "\xEF\xBB\xBF[Virelle Windows]\nNiveau=5\n"},
+           Case{"\xEF\xBB\xBF[Autre]\r\nA=1\r\n", "\xEF\xBB\xBF[Autre]\r\nA=1\r\n\r\n[Virelle Windows]\r\nNiveau=5\r\n"},
+       }) {
+    EXPECT_EQ(WithProfileValue(c.before, "Virelle Windows", "Niveau", "5"), c.after) << c.before;
+  }
+  // The section right after the mark is found, read and written back.
+  SetProfile("\xEF\xBB\xBF[Virelle Windows]\r\nNiveau=7\r\n");
+  EXPECT_EQ(RunChangingTheLevel(), "7");
+  EXPECT_EQ(Profile(), "\xEF\xBB\xBF[Virelle Windows]\r\nNiveau=5\r\n");
+}
+
+// Runs of the game writing at the same moment each keep the others' keys.
+TEST_F(Settings, TwoWritersNeverLoseEachOthersKeys) {
+  constexpr int Writers = 4;
+  constexpr int KeysEach = 25;
+  SetProfile("[Virelle Windows]\nNiveau=7\n");
+  pid_t children[Writers];
+  for (int w = 0; w < Writers; ++w) {
+    children[w] = fork();
+    ASSERT_GE(children[w], 0);
+    if (children[w] == 0) {
+      bool written = true;
+      for (int k = 0; k < KeysEach; ++k) {
+        const std::string key = "Key" + std::to_string(w) + "_" + std::to_string(k);
+        written = WriteProfileString("Virelle Windows", key, std::to_string(k)) && written;
+      }
+      _exit(written ? 0 : 1);
+    }
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const std::string profile = Profile();
+  EXPECT_EQ(GetProfileInt("Virelle Windows", "Niveau", 0), 7);
+  for (int w = 0; w < Writers; ++w) {
+    for (int k = 0; k < KeysEach; ++k) {
+      const std::string key = "Key" + std::to_string(w) + "_" + std::to_string(k);
+      EXPECT_EQ(GetProfileInt("Virelle Windows", key, -1), k) << key << " lost from\n" << profile;
+    }
+  }
 }
 
 }  // namespace

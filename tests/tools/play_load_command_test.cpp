@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -220,6 +221,33 @@ TEST_F(PlayLoad, LoadRefusesWhatIsNotASavedGame) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "");
   EXPECT_NE(result.err.find("No such file or directory"), std::string::npos) << result.err;
+}
+
+// The tool saves and loads by the game's rules: the game goes into the file
+// that the name leads to, and a special file is neither waited on nor replaced.
+TEST_F(PlayLoad, SaveAndLoadFollowLinksAndLeaveSpecialFilesAlone) {
+  const std::string real = PathOf("real.vir");
+  std::ofstream(real) << "an older game";
+  fs::create_symlink("real.vir", PathOf("link.vir"));
+  CheckPlayOutput(RunTool({"play", "--level", "1", "--save", PathOf("link.vir")}));
+  EXPECT_TRUE(fs::is_symlink(PathOf("link.vir")));
+  EXPECT_EQ(fs::file_size(real), 1908u);
+  CheckLoadOutput(RunTool({"load", PathOf("link.vir")}));
+
+  const std::string pipe = PathOf("pipe");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  alarm(120);  // a command that waits for ever ends the test run instead of hanging it
+  ToolResult result = RunTool({"play", "--level", "1", "--save", pipe});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find(pipe + ": Operation not supported"), std::string::npos) << result.err;
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  for (const std::string& name : {pipe, std::string("/dev/null")}) {
+    result = RunTool({"load", name});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("Ce n'est pas un fichier Virelle"), std::string::npos) << result.err;
+  }
+  alarm(0);
 }
 
 TEST_F(PlayLoad, WrongCommandLinesAreRefused) {
