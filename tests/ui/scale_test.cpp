@@ -13,6 +13,7 @@
 #include "engine/board.h"
 #include "engine/types.h"
 #include "game/state.h"
+#include "ui/bevel.h"
 #include "ui/canvas.h"
 #include "ui/paint_box.h"
 #include "ui/program_picture.h"
@@ -165,6 +166,22 @@ TEST_F(ScaleTest, SideIndicatorsAndTheirFrame) {
   const QImage white = Grab(window->PionBlanc);
   EXPECT_EQ(white.pixelColor(0, middle), background);
   EXPECT_EQ(white.pixelColor(middle, middle), QColor(Qt::white));
+}
+
+TEST_F(ScaleTest, BevelEdgesAsWideAsTheBoardsLines) {
+  for (QWidget* bevel : {static_cast<QWidget*>(window->Bevel1), static_cast<QWidget*>(aboutBox->Panel1)}) {
+    SCOPED_TRACE(bevel->objectName().toStdString());
+    const QImage image = Grab(bevel);
+    const QRgb light = bevel->palette().color(QPalette::Light).rgb();
+    const QRgb shadow = bevel->palette().color(QPalette::Dark).rgb();
+    std::vector<ColourRun> across = RunsAlong(image, image.height() / 2, true);
+    ASSERT_GE(across.size(), 3u);
+    // Lowered or raised, light and shadow.
+    EXPECT_TRUE(across.front().colour.rgb() == light || across.front().colour.rgb() == shadow);
+    EXPECT_TRUE(across.back().colour.rgb() == light || across.back().colour.rgb() == shadow);
+    ExpectLineWidth(across.front().length, "the left edge");
+    ExpectLineWidth(across.back().length, "the right edge");
+  }
 }
 
 TEST_F(ScaleTest, AboutPictureInTheScreensPixels) {
