@@ -15,10 +15,18 @@ BUILD_DIR ?= build
 CMAKE_ARGS += -DCMAKE_BUILD_TYPE=Release
 endif
 
-.PHONY: deps configure build test run bench screenshot clean fuzz
+.PHONY: deps test-deps package-deps configure build test run bench screenshot clean fuzz package
 
+# What building and playing need; the test tools and the packaging tools
+# come with the targets that use them.
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh packages.txt
+
+test-deps:
+	@bash scripts/install-deps.sh packages.txt packages-test.txt
+
+package-deps:
+	@bash scripts/install-deps.sh packages.txt packages-package.txt
 
 configure: deps
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_ARGS)
@@ -26,7 +34,7 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-test: build
+test: test-deps build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
 run: build
@@ -35,10 +43,14 @@ run: build
 bench: build
 	./$(BUILD_DIR)/virelle-engine bench
 
+# The Debian package: $(BUILD_DIR)/virelle_VERSION_ARCH.deb.
+package: package-deps build
+	cd $(BUILD_DIR) && cpack -G DEB
+
 # The load fuzzer (clang, libFuzzer), from the seeds in fuzz/corpus; what it
 # finds new goes to build-fuzz/corpus, a failing input to build-fuzz/.
 FUZZ_SECONDS ?= 60
-fuzz: deps
+fuzz: test-deps
 	CC=clang CXX=clang++ cmake -S fuzz -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build-fuzz -j $(JOBS)
 	mkdir -p build-fuzz/corpus
@@ -49,7 +61,7 @@ fuzz: deps
 	@tail -n 1 build-fuzz/fuzz.log
 
 # Plays a few moves on a virtual display and writes docs/screenshot.png.
-screenshot: build
+screenshot: test-deps build
 	bash scripts/screenshot.sh $(BUILD_DIR)
 
 clean:

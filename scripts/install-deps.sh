@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, and only those that are missing.
+# Installs the Debian packages of the lists given (files in this folder;
+# packages.txt, what building and playing need, by default), and only those
+# that are missing.
+# Usage: install-deps.sh [LIST...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-mapfile -t wanted < <(grep -v -E '^\s*(#|$)' "$here/packages.txt")
+[ $# -gt 0 ] || set -- packages.txt
+wanted=()
+for list in "$@"; do
+  mapfile -t -O "${#wanted[@]}" wanted < <(grep -v -E '^\s*(#|$)' "$here/$list")
+done
 
 missing=()
 for pkg in "${wanted[@]}"; do

@@ -56,13 +56,13 @@ TAboutBox::TAboutBox() {
   Label3 = MakeLabel(Panel1, "Label3", QRect(80, 20, 257, 40), "Virelle Windows", title, QColor(255, 0, 0));
 
   ProgramIcon = new PaintBox(Panel1, "ProgramIcon", QRect(8, 9, ProgramPictureSize, ProgramPictureSize));
-  {
+  ProgramIcon->onPaint = [this] {
     QPainter painter(&ProgramIcon->Canvas());
-    painter.drawImage(ProgramIcon->rect(), ProgramPicture());
-  }
+    painter.drawImage(0, 0, ProgramPicture(ProgramIcon->Scale()));
+  };
   ProgramIcon->onMouseUp = [this](QMouseEvent* e) {
-    ProgramIconMouseUp(e->button(), ShiftStateOf(e), e->position().toPoint().x(),
-                       e->position().toPoint().y());
+    ProgramIconMouseUp(e->button(), ShiftStateOf(e), PointerPixel(e).x(),
+                       PointerPixel(e).y());
   };
 
   Button1 = new QPushButton(QStringLiteral("OK"), this);

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "ui/canvas.h"
+
 namespace virelle {
 
 void DrawBevelBox(QPainter& painter, const QRect& box, BevelLook look, const QPalette& palette) {
@@ -9,13 +11,24 @@ void DrawBevelBox(QPainter& painter, const QRect& box, BevelLook look, const QPa
   QColor shadow = palette.color(QPalette::Dark);
   QColor topLeft = look == BevelLook::Lowered ? shadow : light;
   QColor bottomRight = look == BevelLook::Lowered ? light : shadow;
+  // Edges a whole number of device pixels wide, like the board's lines, laid
+  // on whole device pixels wherever the control lies; the lower and right
+  // ones are drawn last and take the corners they share.
+  const double ratio = painter.device()->devicePixelRatioF();
+  const int line = PixelScale{ratio}.Line();
+  const QTransform toDevice = painter.deviceTransform();
+  const QTransform toWindow = toDevice.inverted();
+  const QRectF mapped = toDevice.mapRect(QRectF(box));
+  const int left = qRound(mapped.left()), top = qRound(mapped.top());
+  const int right = qRound(mapped.right()), bottom = qRound(mapped.bottom());  // exclusive
+  auto fill = [&](int x, int y, int width, int height, const QColor& colour) {
+    painter.fillRect(toWindow.mapRect(QRectF(x, y, width, height)), colour);
+  };
   painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setPen(QPen(topLeft, 0));
-  painter.drawLine(box.left(), box.top(), box.right(), box.top());
-  painter.drawLine(box.left(), box.top(), box.left(), box.bottom());
-  painter.setPen(QPen(bottomRight, 0));
-  painter.drawLine(box.left(), box.bottom(), box.right(), box.bottom());
-  painter.drawLine(box.right(), box.top(), box.right(), box.bottom());
+  fill(left, top, right - left, line, topLeft);
+  fill(left, top, line, bottom - top, topLeft);
+  fill(left, bottom - line, right - left, line, bottomRight);
+  fill(right - line, top, line, bottom - top, bottomRight);
 }
 
 Bevel::Bevel(QWidget* parent, const char* name, const QRect& geometry, BevelLook look)

@@ -4,33 +4,67 @@
 
 namespace virelle {
 
+DeviceBox ToDevice(const PixelScale& scale, int left, int top, int right, int bottom) {
+  return {scale.Of(left), scale.Of(top), scale.Of(right), scale.Of(bottom)};
+}
+
 void SetPenAndFill(QPainter& painter, const QColor& pen, const QColor& fill) {
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setPen(QPen(pen, 0));
   painter.setBrush(fill);
 }
 
-void DrawBox(QPainter& painter, int left, int top, int right, int bottom) {
-  painter.drawRect(left, top, right - left - 1, bottom - top - 1);
+void DrawBox(QPainter& painter, const DeviceBox& box, int line) {
+  // Filled rectangles cover exactly the pixels they name: the outline is
+  // the box less its inside.
+  const QRect outer(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1));
+  const QRect inside = outer.adjusted(line, line, -line, -line);
+  const QColor pen = painter.pen().color();
+  if (painter.brush().style() != Qt::NoBrush) {
+    painter.fillRect(outer, pen);
+    if (inside.isValid()) painter.fillRect(inside, painter.brush());
+    return;
+  }
+  painter.fillRect(QRect(outer.left(), outer.top(), outer.width(), line), pen);
+  painter.fillRect(QRect(outer.left(), outer.bottom() - line + 1, outer.width(), line), pen);
+  painter.fillRect(QRect(outer.left(), outer.top(), line, outer.height()), pen);
+  painter.fillRect(QRect(outer.right() - line + 1, outer.top(), line, outer.height()), pen);
 }
 
-void DrawOval(QPainter& painter, int left, int top, int right, int bottom) {
-  painter.drawEllipse(left, top, right - left - 1, bottom - top - 1);
+void DrawOval(QPainter& painter, const DeviceBox& box, int line) {
+  // A 1-pixel Qt outline of drawEllipse(x, y, w, h) covers w + 1 columns.
+  // A wider outline is a disc of the pen's colour under the ellipse drawn
+  // line - 1 pixels inside it.
+  if (line > 1) {
+    const QBrush fill = painter.brush();
+    painter.setBrush(painter.pen().color());
+    painter.drawEllipse(box.left, box.top, box.right - box.left - 1, box.bottom - box.top - 1);
+    painter.setBrush(fill);
+  }
+  const int in = line - 1;
+  painter.drawEllipse(box.left + in, box.top + in, box.right - box.left - 1 - 2 * in,
+                      box.bottom - box.top - 1 - 2 * in);
 }
 
-void DrawDisc(QPainter& painter, int left, int top, int right, int bottom, std::int32_t colour) {
+void DrawDisc(QPainter& painter, const PixelScale& scale, int left, int top, int right, int bottom,
+              std::int32_t colour) {
   if (colour == Black) SetPenAndFill(painter, Qt::white, Qt::black);
   else SetPenAndFill(painter, Qt::black, Qt::white);
+  // The insets are lengths from the cell's own edges, so that every disc of
+  // the board has the same shape within a pixel.
+  const DeviceBox cell = ToDevice(scale, left, top, right, bottom);
+  const int in3 = scale.Of(3), in5 = scale.Of(5), in7 = scale.Of(7);
   // The second circle lies 2 pixels up and left of the first and hides it but
   // for a crescent, which shows as the disc's thickness.
-  DrawOval(painter, left + 5, top + 5, right - 5, bottom - 5);
-  DrawOval(painter, left + 3, top + 3, right - 7, bottom - 7);
+  DrawOval(painter, {cell.left + in5, cell.top + in5, cell.right - in5, cell.bottom - in5}, scale.Line());
+  DrawOval(painter, {cell.left + in3, cell.top + in3, cell.right - in7, cell.bottom - in7}, scale.Line());
 }
 
-void DrawCell(QPainter& painter, int left, int top, int right, int bottom, std::int32_t content) {
+void DrawCell(QPainter& painter, const PixelScale& scale, int left, int top, int right, int bottom,
+              std::int32_t content) {
   SetPenAndFill(painter, Qt::black, BoardGreen);
-  DrawBox(painter, left, top, right, bottom);
-  if (content == Black || content == White) DrawDisc(painter, left, top, right, bottom, content);
+  DrawBox(painter, ToDevice(scale, left, top, right, bottom), scale.Line());
+  if (content == Black || content == White) DrawDisc(painter, scale, left, top, right, bottom, content);
 }
 
 }  // namespace virelle

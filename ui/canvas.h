@@ -1,11 +1,18 @@
 // Drawing by bounding boxes (left, top, right, bottom) whose right and bottom
-// are exclusive: the outline covers columns left .. right - 1. A 1-pixel Qt
-// outline of drawRect(x, y, w, h) covers w + 1 columns, hence the - 1 below.
+// are exclusive: the outline covers columns left .. right - 1.
+//
+// The windows are laid out in pixels of a 96 dpi screen; the images are drawn
+// in the screen's own pixels, `ratio` of them to a window pixel. Edges are
+// rounded to whole device pixels and lines are a whole number of them wide,
+// so that equal boxes stay equal within a pixel and every line of a drawing
+// has one width. At ratio 1 this is drawing in window pixels.
 #pragma once
 
 #include <QColor>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace virelle {
@@ -13,15 +20,35 @@ namespace virelle {
 inline const QColor BoardGreen(0, 128, 0);
 inline const QColor FrameBlue(0, 0, 255);
 
-void DrawBox(QPainter& painter, int left, int top, int right, int bottom);
-void DrawOval(QPainter& painter, int left, int top, int right, int bottom);
-// Sets a solid 1-pixel pen and a solid fill, without smoothing.
+struct PixelScale {
+  double ratio = 1;
+
+  // A position or a length in window pixels, in device pixels.
+  int Of(int pixels) const { return static_cast<int>(std::lround(pixels * ratio)); }
+  // The width of a 1-pixel line.
+  int Line() const { return std::max(1, Of(1)); }
+};
+
+// A bounding box in device pixels.
+struct DeviceBox {
+  int left, top, right, bottom;
+};
+
+DeviceBox ToDevice(const PixelScale& scale, int left, int top, int right, int bottom);
+
+// Sets a solid pen and a solid fill, without smoothing.
 void SetPenAndFill(QPainter& painter, const QColor& pen, const QColor& fill);
+// A rectangle or an ellipse in the box: an outline `line` pixels wide in the
+// pen's colour around the brush's fill (none with Qt::NoBrush).
+void DrawBox(QPainter& painter, const DeviceBox& box, int line);
+void DrawOval(QPainter& painter, const DeviceBox& box, int line);
 
 // A square of the board: the green cell with its black outline and, for a
-// disc, the disc with its thickness.
-void DrawCell(QPainter& painter, int left, int top, int right, int bottom, std::int32_t content);
-// A disc of the colour (Black or White) in the cell's bounding box.
-void DrawDisc(QPainter& painter, int left, int top, int right, int bottom, std::int32_t colour);
+// disc, the disc with its thickness. The cell's box is in window pixels.
+void DrawCell(QPainter& painter, const PixelScale& scale, int left, int top, int right, int bottom,
+              std::int32_t content);
+// A disc of the colour (Black or White) in the cell's box.
+void DrawDisc(QPainter& painter, const PixelScale& scale, int left, int top, int right, int bottom,
+              std::int32_t colour);
 
 }  // namespace virelle

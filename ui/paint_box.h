@@ -3,6 +3,9 @@
 // made outside a paint event shows at once (the blinking of a move relies on
 // it). A repaint that the platform asks for (first display, uncovering) runs
 // onPaint first, so that the owner can draw everything afresh.
+//
+// The image has the screen's own resolution: Scale() device pixels to a
+// window pixel, and it follows the screen when that changes.
 #pragma once
 
 #include <QImage>
@@ -10,6 +13,7 @@
 
 #include <functional>
 
+#include "ui/canvas.h"
 #include "ui/shift_state.h"
 
 namespace virelle {
@@ -17,12 +21,18 @@ namespace virelle {
 // The keys held and the buttons still down (after a release, without the
 // released one) during a mouse event.
 ShiftState ShiftStateOf(const QMouseEvent* event);
+// The window pixel under the pointer: its position rounded down, so that a
+// point on a pixel's far half, at a fractional scale too, stays on it.
+QPoint PointerPixel(const QMouseEvent* event);
 
 class PaintBox : public QWidget {
  public:
   PaintBox(QWidget* parent, const char* name, const QRect& geometry);
 
+  // The image in device pixels, drawn at Scale().
   QImage& Canvas() { return canvas_; }
+  PixelScale Scale() const { return {ratio_}; }
+  // Shows the area (window pixels) of the image at once.
   void Present(const QRect& area);
   void Present() { Present(rect()); }
 
@@ -40,6 +50,9 @@ class PaintBox : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  void FollowScreen();
+
+  double ratio_ = 1;
   QImage canvas_;
   bool presenting_ = false;
   bool leftPressed_ = false;

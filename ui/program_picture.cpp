@@ -19,12 +19,13 @@ constexpr int CellSize = 13;
 
 }  // namespace
 
-QImage ProgramPicture() {
-  QImage picture(ProgramPictureSize, ProgramPictureSize, QImage::Format_RGB32);
+QImage ProgramPicture(const PixelScale& scale) {
+  const int size = scale.Of(ProgramPictureSize);
+  QImage picture(size, size, QImage::Format_RGB32);
   picture.fill(Silver);
   QPainter painter(&picture);
   SetPenAndFill(painter, Grey, Silver);
-  DrawBox(painter, 0, 0, ProgramPictureSize, ProgramPictureSize);
+  DrawBox(painter, ToDevice(scale, 0, 0, ProgramPictureSize, ProgramPictureSize), scale.Line());
   for (int row = 0; row < 4; ++row) {
     for (int column = 0; column < 4; ++column) {
       int left = BoardLeft + column * CellSize;
@@ -34,11 +35,16 @@ QImage ProgramPicture() {
       if ((row == 1 || row == 2) && (column == 1 || column == 2))
         content = row == column ? White : Black;
       SetPenAndFill(painter, Qt::black, BoardGreen);
-      DrawBox(painter, left, top, left + CellSize + 1, top + CellSize + 1);
+      // Neighbouring cells share their edge: one line between them.
+      DeviceBox cell = ToDevice(scale, left, top, left + CellSize, top + CellSize);
+      cell.right += scale.Line();
+      cell.bottom += scale.Line();
+      DrawBox(painter, cell, scale.Line());
       if (content != Empty) {
         if (content == Black) SetPenAndFill(painter, Qt::white, Qt::black);
         else SetPenAndFill(painter, Qt::black, Qt::white);
-        DrawOval(painter, left + 2, top + 2, left + CellSize - 1, top + CellSize - 1);
+        DrawOval(painter, ToDevice(scale, left + 2, top + 2, left + CellSize - 1, top + CellSize - 1),
+                 scale.Line());
       }
     }
   }

@@ -72,10 +72,10 @@ void Twinvir::CreateBoardArea(QWidget* client) {
     if (!holdBoard_) vircasePaint();
   };
   vircase->onMouseDown = [this](QMouseEvent* e) {
-    vircaseMouseDown(e->button(), ShiftStateOf(e), e->position().toPoint().x(), e->position().toPoint().y());
+    vircaseMouseDown(e->button(), ShiftStateOf(e), PointerPixel(e).x(), PointerPixel(e).y());
   };
   vircase->onMouseMove = [this](QMouseEvent* e) {
-    vircaseMouseMove(ShiftStateOf(e), e->position().toPoint().x(), e->position().toPoint().y());
+    vircaseMouseMove(ShiftStateOf(e), PointerPixel(e).x(), PointerPixel(e).y());
   };
   cptnoir = MakeLabel(client, "cptnoir", QRect(481, 113, 20, 24), SansFont(19));
   cptnoir->setText(QStringLiteral("02"));
@@ -86,7 +86,7 @@ void Twinvir::CreateBoardArea(QWidget* client) {
   };
   PionBlanc->onClick = [this] { PionBlancClick(); };
   PionBlanc->onMouseMove = [this](QMouseEvent* e) {
-    PionBlancMove(ShiftStateOf(e), e->position().toPoint().x(), e->position().toPoint().y());
+    PionBlancMove(ShiftStateOf(e), PointerPixel(e).x(), PointerPixel(e).y());
   };
   cptblanc = MakeLabel(client, "cptblanc", QRect(481, 168, 20, 24), SansFont(19));
   cptblanc->setText(QStringLiteral("02"));
@@ -110,7 +110,7 @@ void Twinvir::CreateBlackIndicator(QWidget* client) {
   };
   PionNoir->onClick = [this] { PionNoirClick(); };
   PionNoir->onMouseMove = [this](QMouseEvent* e) {
-    PionNoirMove(ShiftStateOf(e), e->position().toPoint().x(), e->position().toPoint().y());
+    PionNoirMove(ShiftStateOf(e), PointerPixel(e).x(), PointerPixel(e).y());
   };
 }
 

@@ -35,7 +35,7 @@ QRect Twinvir::PaintSquare(int row, int column) {
   Square square = row * 10 + column;
   std::int32_t content = Board[square];
   QPainter painter(&vircase->Canvas());
-  DrawCell(painter, left, top, column * cellWidth, row * cellHeight, content);
+  DrawCell(painter, vircase->Scale(), left, top, column * cellWidth, row * cellHeight, content);
   DrawnCells[square] = content;
   return QRect(left, top, cellWidth, cellHeight);
 }
@@ -62,12 +62,13 @@ void Twinvir::vircasePaint() {
 void Twinvir::DrawIndicator(PaintBox* box, std::int32_t colour) {
   int width = box->width();
   int height = box->height();
+  PixelScale scale = box->Scale();
   QPainter painter(&box->Canvas());
   if (MarksSideToMove(colour)) {
     SetPenAndFill(painter, FrameBlue, palette().color(QPalette::Window));
-    DrawBox(painter, 0, 0, width, height);
+    DrawBox(painter, ToDevice(scale, 0, 0, width, height), scale.Line());
   }
-  DrawDisc(painter, 0, 0, width, height, colour);
+  DrawDisc(painter, scale, 0, 0, width, height, colour);
 }
 
 void Twinvir::PionNoirPaint() {
@@ -82,11 +83,12 @@ void Twinvir::PionBlancPaint() {
 
 void Twinvir::FrameIndicator(PaintBox* box, std::int32_t colour) {
   {
+    PixelScale scale = box->Scale();
     QPainter painter(&box->Canvas());
     QColor pen = MarksSideToMove(colour) ? FrameBlue : palette().color(QPalette::Window);
     SetPenAndFill(painter, pen, pen);
     painter.setBrush(Qt::NoBrush);
-    DrawBox(painter, 0, 0, box->width(), box->height());
+    DrawBox(painter, ToDevice(scale, 0, 0, box->width(), box->height()), scale.Line());
   }
   box->Present();
 }

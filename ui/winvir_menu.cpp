@@ -40,8 +40,11 @@ QAction* AddSeparator(QMenu* menu, const char* name) {
   return separator;
 }
 
-void MakeCheckable(std::initializer_list<QAction*> items) {
-  for (QAction* item : items) item->setCheckable(true);
+// Only a marked item is checkable: the menu draws an empty check box beside
+// every checkable item that is not checked.
+void SetMark(QAction* item, bool on) {
+  item->setCheckable(on);
+  item->setChecked(on);
 }
 
 }  // namespace
@@ -66,7 +69,6 @@ void Twinvir::CreateMenu() {
     std::string name = "Niveau" + std::to_string(n) + "1";
     std::string caption = "Niveau &" + std::to_string(n);
     NiveauItems[n - 1] = AddItem(Niveau1, name.c_str(), caption.c_str(), levelHandlers[n - 1]);
-    NiveauItems[n - 1]->setCheckable(true);
   }
 
   Options1 = AddMenu(MainMenu1, "Options1", "&Options");
@@ -81,7 +83,6 @@ void Twinvir::CreateMenu() {
   Coupsuivant1->setShortcut(QKeySequence(Qt::Key_Insert));
   AnnulerCoup = AddItem(Options1, "AnnulerCoup", "&Annuler le dernier coup\tSuppr", &Twinvir::AnnulerCoupClick);
   AnnulerCoup->setShortcut(QKeySequence(Qt::Key_Delete));
-  MakeCheckable({Noirs1, Blancs1, DeuxJoueurs, Modeedition1});
 
   N2 = AddMenu(MainMenu1, "N2", "&?");
   Apropos1 = AddItem(N2, "Apropos1", "&A propos...", &Twinvir::Apropos1Click);
@@ -107,19 +108,19 @@ void Twinvir::Apropos1Click() {
 }
 
 void Twinvir::UpdateLevelMenu() {
-  for (QAction* item : NiveauItems) item->setChecked(false);
+  for (QAction* item : NiveauItems) SetMark(item, false);
   // Levels 10 to 12 come only from the advanced options: no item is theirs.
-  if (Level >= 1 && Level <= 9) NiveauItems[Level - 1]->setChecked(true);
+  if (Level >= 1 && Level <= 9) SetMark(NiveauItems[Level - 1], true);
 }
 
 void Twinvir::UpdatePlayerMenu() {
-  Noirs1->setChecked(PlayerChoice == 1);
-  Blancs1->setChecked(PlayerChoice == 2);
-  DeuxJoueurs->setChecked(PlayerChoice == 3);
-  Modeedition1->setChecked(EditMode);
+  SetMark(Noirs1, PlayerChoice == 1);
+  SetMark(Blancs1, PlayerChoice == 2);
+  SetMark(DeuxJoueurs, PlayerChoice == 3);
+  SetMark(Modeedition1, EditMode);
 }
 
-void Twinvir::SetEditModeMark(bool on) { Modeedition1->setChecked(on); }
+void Twinvir::SetEditModeMark(bool on) { SetMark(Modeedition1, on); }
 
 void Twinvir::EnableRedoUndo(bool redoEnabled, bool undoEnabled) {
   Coupsuivant1->setEnabled(redoEnabled);

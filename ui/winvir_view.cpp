@@ -36,8 +36,9 @@ QMessageBox::Icon BoxIcon(MessageIcon icon) {
   return QMessageBox::NoIcon;
 }
 
+// "*" takes every name, those without a dot too.
 const QStringList GameFileFilters = {QStringLiteral("Virelle (*.vir)"),
-                                     QStringLiteral("Tous fichiers (*.*)")};
+                                     QStringLiteral("Tous fichiers (*)")};
 
 // A file dialog as both game-file dialogs are set up: no default
 // extension, and a name that does not exist may be typed.
@@ -85,6 +86,7 @@ void Twinvir::ShowBox(QMessageBox& box) {
 void Twinvir::ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) {
   if (Closing) return;
   QMessageBox box(BoxIcon(icon), Text(caption), Text(text), QMessageBox::Ok, this);
+  box.setTextFormat(Qt::PlainText);
   ShowBox(box);
 }
 
@@ -94,6 +96,8 @@ void Twinvir::ShowErrorReport(std::string_view text) {
   QWidget* parent = QApplication::activeModalWidget();
   QMessageBox box(QMessageBox::Critical, QString::fromLatin1(ApplicationTitle), Text(text),
                   QMessageBox::Ok, parent ? parent : this);
+  // The text may quote what the user typed, shown as typed.
+  box.setTextFormat(Qt::PlainText);
   ShowBox(box);
 }
 

@@ -106,6 +106,35 @@ TEST_F(MenuTest, PlayerMarksFollowTheChoiceButNotWhileBusy) {
   EXPECT_FALSE(EditMode);
 }
 
+// The menu draws a check box, empty or ticked, beside every checkable item:
+// only the marked items may be checkable.
+TEST_F(MenuTest, OnlyMarkedItemsShowACheckBox) {
+  auto expectBoxesOnMarksOnly = [this](const char* when) {
+    for (QMenu* menu : {window->Niveau1, window->Options1, window->Fichier1, window->N2}) {
+      for (QAction* item : menu->actions())
+        EXPECT_EQ(item->isCheckable(), item->isChecked()) << when << ": " << item->objectName().toStdString();
+    }
+  };
+  expectBoxesOnMarksOnly("start-up");
+  Choose(LevelItem(7));
+  Choose(window->Blancs1);
+  expectBoxesOnMarksOnly("level 7, White");
+  EXPECT_EQ(MarkedLevels(), std::vector<int>{7});
+  EXPECT_TRUE(window->Blancs1->isChecked());
+  Choose(window->Modeedition1);
+  Choose(window->DeuxJoueurs);
+  expectBoxesOnMarksOnly("two players");
+  Choose(window->Modeedition1);
+  EXPECT_TRUE(window->Modeedition1->isChecked());
+  expectBoxesOnMarksOnly("edit mode");
+  // Choosing the marked item again keeps its mark.
+  Choose(LevelItem(7));
+  EXPECT_EQ(MarkedLevels(), std::vector<int>{7});
+  Level = 11;
+  window->UpdateLevelMenu();
+  expectBoxesOnMarksOnly("level 11");
+}
+
 TEST_F(MenuTest, DeleteTakesBackTheMoveAndTheReplyInsertReplaysThem) {
   Level = 1;
   window->activateWindow();

@@ -1,15 +1,20 @@
 // The real platform side of the view: message boxes, the error report, the
 // file dialogs, the pointer override and the timed wait.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <map>
 
 #include "game/state.h"
 #include "ui/winvir.h"
@@ -68,6 +73,24 @@ TEST_F(PlatformViewTest, ErrorReportCarriesTheApplicationTitle) {
   EXPECT_EQ(shown, 1);
 }
 
+// What the user typed, quoted in a box, is shown as typed, not as markup.
+TEST_F(PlatformViewTest, BoxesShowTheirTextAsPlainText) {
+  const QString typed = QString::fromUtf8("'<b>5' n'est pas une valeur entière correcte.");
+  for (bool report : {false, true}) {
+    WhenShown<QMessageBox>([&](QMessageBox* box) {
+      EXPECT_EQ(box->textFormat(), Qt::PlainText);
+      auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+      ASSERT_NE(label, nullptr);
+      EXPECT_EQ(label->textFormat(), Qt::PlainText);
+      EXPECT_EQ(label->text(), typed);
+      box->accept();
+    });
+    if (report) Real().Twinvir::ShowErrorReport(typed.toStdString());
+    else Real().Twinvir::ShowMessage(typed.toStdString(), "Virelle Windows", MessageIcon::Error);
+  }
+  EXPECT_EQ(shown, 2);
+}
+
 TEST_F(PlatformViewTest, NoBoxOnceTheWindowIsClosing) {
   Closing = true;
   QTimer::singleShot(0, [this] { shown += QApplication::activeModalWidget() != nullptr; });
@@ -83,8 +106,7 @@ TEST_F(PlatformViewTest, SaveDialogProposesTheNameAndAsksNothingMore) {
   WhenShown<QFileDialog>([&](QFileDialog* dialog) {
     EXPECT_EQ(dialog->objectName(), QStringLiteral("SaveDialog1"));
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Sauver la partie"));
-    EXPECT_EQ(dialog->nameFilters(),
-              (QStringList{"Virelle (*.vir)", "Tous fichiers (*.*)"}));
+    EXPECT_EQ(dialog->nameFilters(), (QStringList{"Virelle (*.vir)", "Tous fichiers (*)"}));
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
     EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
     EXPECT_TRUE(dialog->defaultSuffix().isEmpty());
@@ -107,7 +129,7 @@ TEST_F(PlatformViewTest, OpenDialogAcceptsANameThatDoesNotExist) {
   WhenShown<QFileDialog>([&](QFileDialog* dialog) {
     EXPECT_EQ(dialog->objectName(), QStringLiteral("OpenDialog1"));
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Charger une partie"));
-    EXPECT_EQ(dialog->nameFilters(), (QStringList{"Virelle (*.vir)", "Tous fichiers (*.*)"}));
+    EXPECT_EQ(dialog->nameFilters(), (QStringList{"Virelle (*.vir)", "Tous fichiers (*)"}));
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
     EXPECT_EQ(dialog->fileMode(), QFileDialog::AnyFile);
     dialog->selectFile(chosen);
@@ -116,6 +138,42 @@ TEST_F(PlatformViewTest, OpenDialogAcceptsANameThatDoesNotExist) {
   std::string name;
   ASSERT_TRUE(Real().Twinvir::ChooseFileToOpen(name));
   EXPECT_EQ(QString::fromStdString(name), chosen);
+}
+
+// "Tous fichiers" lists every file, names without a dot too; "Virelle" the
+// saved games only.
+TEST_F(PlatformViewTest, OpenDialogListsEveryFileUnderTousFichiers) {
+  QTemporaryDir folder;
+  for (const char* name : {"partie.vir", "sans-point", "notes.txt"}) {
+    QFile file(folder.filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  const std::map<QString, QStringList> expected = {
+      {QStringLiteral("Virelle (*.vir)"), {"partie.vir"}},
+      {QStringLiteral("Tous fichiers (*)"), {"notes.txt", "partie.vir", "sans-point"}}};
+  std::map<QString, QStringList> listed;
+  WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+    dialog->setDirectory(folder.path());
+    auto* view = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    ASSERT_NE(view, nullptr);
+    auto names = [view] {
+      QStringList shown;
+      for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+        shown << view->model()->index(row, 0, view->rootIndex()).data().toString();
+      shown.sort();
+      return shown;
+    };
+    for (const QString& filter : dialog->nameFilters()) {
+      dialog->selectNameFilter(filter);
+      // The folder is read, and the list filtered, in the background.
+      (void)QTest::qWaitFor([&] { return expected.count(filter) && names() == expected.at(filter); });
+      listed[filter] = names();
+    }
+    dialog->reject();
+  });
+  std::string name;
+  EXPECT_FALSE(Real().Twinvir::ChooseFileToOpen(name));
+  EXPECT_EQ(listed, expected);
 }
 
 TEST_F(PlatformViewTest, ScreenPointerIsOneOverrideAtMost) {

@@ -1,6 +1,8 @@
 // Presses on the board and the pointer's shape over it.
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "engine/board.h"
@@ -84,6 +86,41 @@ TEST_F(PointerInputTest, CrossOverThePlayableSquaresOnly) {
   Choose(window->Modeedition1);
   MovePointer(window->vircase, SquareCentre(3, 4));
   EXPECT_EQ(BoardPointer(), Qt::UpArrowCursor);
+}
+
+// A pointer position between window pixels (a scaled screen, a tablet) is on
+// the pixel it lies in: rounded down, never to the nearest pixel.
+TEST_F(PointerInputTest, APointBetweenPixelsIsOnThePixelItLiesIn) {
+  struct Case {
+    QPointF point;
+    Square square;  // 0: off the board
+  } cases[] = {
+      {{44.6, 10}, 11},   {{45.0, 10}, 12},  {{10, 44.9}, 11},   {{89.99, 89.99}, 22},
+      {{359.7, 359.7}, 88}, {{-0.4, 10}, 0}, {{10, -0.01}, 0}, {{360.2, 10}, 0},
+  };
+  Choose(window->Modeedition1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.point.x() << ", " << c.point.y());
+    const auto before = Board;
+    QMouseEvent press(QEvent::MouseButtonPress, c.point, window->vircase->mapToGlobal(c.point),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->vircase, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, c.point, window->vircase->mapToGlobal(c.point),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window->vircase, &release);
+    Square changed = 0;
+    for (Square square = 0; square < BoardCells; ++square) {
+      if (Board[square] != before[square]) changed = square;
+    }
+    EXPECT_EQ(changed, c.square);
+  }
+  Choose(window->Modeedition1);
+
+  // The pointer's shape too: C3's last half pixel is C3, which is not playable.
+  QMouseEvent move(QEvent::MouseMove, QPointF(134.7, 100), window->vircase->mapToGlobal(QPointF(134.7, 100)),
+                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(window->vircase, &move);
+  EXPECT_EQ(BoardPointer(), Qt::ArrowCursor);
 }
 
 TEST_F(PointerInputTest, WhileBusyTheBoardKeepsItsPointerButTheIndicatorsGiveWay) {
