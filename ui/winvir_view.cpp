@@ -36,15 +36,18 @@ QMessageBox::Icon BoxIcon(MessageIcon icon) {
   return QMessageBox::NoIcon;
 }
 
-// "*" takes every name, those without a dot too.
-const QStringList GameFileFilters = {QStringLiteral("Virelle (*.vir)"),
-                                     QStringLiteral("Tous fichiers (*)")};
+// Each filter is its caption, then the patterns it applies; the dialog shows
+// the captions only. "Tous fichiers (*.*)" lists every name, those without a
+// dot too, which Qt's "*.*" would leave out.
+const QStringList GameFileFilters = {QStringLiteral("Virelle (*.vir) (*.vir)"),
+                                     QStringLiteral("Tous fichiers (*.*) (*)")};
 
 // A file dialog as both game-file dialogs are set up: no default
 // extension, and a name that does not exist may be typed.
 void SetUpFileDialog(QFileDialog& dialog, const char* name) {
   dialog.setObjectName(QString::fromLatin1(name));
   dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setNameFilters(GameFileFilters);
   dialog.setDefaultSuffix(QString());
 }

@@ -2,6 +2,7 @@
 // file dialogs, the pointer override and the timed wait.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -100,13 +101,21 @@ TEST_F(PlatformViewTest, NoBoxOnceTheWindowIsClosing) {
   EXPECT_EQ(shown, 0);
 }
 
+// The filters' captions as the dialog's list of file types shows them.
+QStringList FilterCaptions(QFileDialog* dialog) {
+  QStringList captions;
+  if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+    for (int i = 0; i < types->count(); ++i) captions << types->itemText(i);
+  return captions;
+}
+
 TEST_F(PlatformViewTest, SaveDialogProposesTheNameAndAsksNothingMore) {
   QTemporaryDir folder;
   const QString chosen = folder.filePath(QStringLiteral("sans-extension"));
   WhenShown<QFileDialog>([&](QFileDialog* dialog) {
     EXPECT_EQ(dialog->objectName(), QStringLiteral("SaveDialog1"));
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Sauver la partie"));
-    EXPECT_EQ(dialog->nameFilters(), (QStringList{"Virelle (*.vir)", "Tous fichiers (*)"}));
+    EXPECT_EQ(FilterCaptions(dialog), (QStringList{"Virelle (*.vir)", "Tous fichiers (*.*)"}));
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
     EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
     EXPECT_TRUE(dialog->defaultSuffix().isEmpty());
@@ -129,7 +138,7 @@ TEST_F(PlatformViewTest, OpenDialogAcceptsANameThatDoesNotExist) {
   WhenShown<QFileDialog>([&](QFileDialog* dialog) {
     EXPECT_EQ(dialog->objectName(), QStringLiteral("OpenDialog1"));
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Charger une partie"));
-    EXPECT_EQ(dialog->nameFilters(), (QStringList{"Virelle (*.vir)", "Tous fichiers (*)"}));
+    EXPECT_EQ(FilterCaptions(dialog), (QStringList{"Virelle (*.vir)", "Tous fichiers (*.*)"}));
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
     EXPECT_EQ(dialog->fileMode(), QFileDialog::AnyFile);
     dialog->selectFile(chosen);
@@ -149,8 +158,8 @@ TEST_F(PlatformViewTest, OpenDialogListsEveryFileUnderTousFichiers) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   }
   const std::map<QString, QStringList> expected = {
-      {QStringLiteral("Virelle (*.vir)"), {"partie.vir"}},
-      {QStringLiteral("Tous fichiers (*)"), {"notes.txt", "partie.vir", "sans-point"}}};
+      {QStringLiteral("Virelle (*.vir) (*.vir)"), {"partie.vir"}},
+      {QStringLiteral("Tous fichiers (*.*) (*)"), {"notes.txt", "partie.vir", "sans-point"}}};
   std::map<QString, QStringList> listed;
   WhenShown<QFileDialog>([&](QFileDialog* dialog) {
     dialog->setDirectory(folder.path());
