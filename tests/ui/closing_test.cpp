@@ -1,6 +1,5 @@
 // Closing the main window while the game flow is still at work.
 #include <QElapsedTimer>
-#include <QFile>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -14,12 +13,6 @@
 
 namespace virelle {
 namespace {
-
-QString ProfileText() {
-  QFile profile(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/virelle.ini"));
-  if (!profile.open(QIODevice::ReadOnly)) return {};
-  return QString::fromUtf8(profile.readAll());
-}
 
 // Closes itself when the search first shows a new best move.
 class ClosingInSearch : public RecordingWindow {

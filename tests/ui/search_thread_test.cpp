@@ -2,7 +2,6 @@
 // its messages, and closing it ends the turn at once.
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QTest>
@@ -21,12 +20,6 @@
 
 namespace virelle {
 namespace {
-
-QString ProfileText() {
-  QFile profile(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/virelle.ini"));
-  if (!profile.open(QIODevice::ReadOnly)) return {};
-  return QString::fromUtf8(profile.readAll());
-}
 
 // Counts the paint events a widget gets.
 class PaintCounter : public QObject {

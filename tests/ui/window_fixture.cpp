@@ -14,6 +14,12 @@
 
 namespace virelle {
 
+QString ProfileText() {
+  QFile profile(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/virelle.ini"));
+  if (!profile.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(profile.readAll());
+}
+
 void RecordingWindow::ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) {
   if (Closing) return;
   messages.push_back({std::string(text), std::string(caption), icon});

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QString>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,9 @@
 class QWidget;
 
 namespace virelle {
+
+// The profile file as it stands (empty when there is none).
+QString ProfileText();
 
 class RecordingWindow : public Twinvir {
  public:
