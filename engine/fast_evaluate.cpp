@@ -13,7 +13,9 @@ std::array<std::array<std::int16_t, 256>, 8> RowWeightSums{};
 std::array<std::array<std::int16_t, 256>, 2> CentreWeightSums{};
 std::array<EdgeEntry, EdgeConfigurations> EdgeTable{};
 std::array<std::array<std::int16_t, RingConfigurations>, RingRules> RingTable{};
-std::array<std::array<EdgeMemoEntry, 1 << EdgeMemoBits>, 4> EdgeMemo{};
+thread_local constinit std::array<std::array<EdgeMemoEntry, 1 << EdgeMemoBits>, 4> EdgeMemo{};
+thread_local constinit std::uint32_t EdgeMemoVersion = 0;
+std::uint32_t EdgeTablesVersion = 0;
 
 namespace {
 
@@ -211,17 +213,26 @@ void BuildEdgeTables() {
       RingTable[rule][index] = RingRuleChange(rule, cells);
     }
   }
-  // No square holds both colours: no position has this key.
-  for (auto& memos : EdgeMemo) memos.fill({~std::uint32_t{0}, 0});
+  EdgeTablesVersion += 1;
+  ClearEdgeMemo();
   EdgeTablesBuilt = true;
 }
 
 }  // namespace
 
+void ClearEdgeMemo() {
+  // No square holds both colours: no position has this key.
+  for (auto& memos : EdgeMemo) memos.fill({~std::uint32_t{0}, 0});
+  EdgeMemoVersion = EdgeTablesVersion;
+}
+
 void PrepareFastEvaluation() {
   std::array<std::int32_t, 64> weights;
   for (int bit = 0; bit < 64; ++bit) weights[bit] = SquareWeights[SquareOfBit(bit)];
-  if (EdgeTablesBuilt && weights == BitWeights) return;
+  if (EdgeTablesBuilt && weights == BitWeights) {
+    EnsureEdgeMemo();
+    return;
+  }
   BitWeights = weights;
   for (int row = 0; row < 8; ++row) {
     for (int pattern = 0; pattern < 256; ++pattern) {

@@ -121,7 +121,15 @@ struct EdgeMemoEntry {
   std::uint32_t key;  // see EdgeKey
   std::int32_t sum;
 };
-extern std::array<std::array<EdgeMemoEntry, 1 << EdgeMemoBits>, 4> EdgeMemo;
+// Each thread keeps its own memo, cleared when the tables it was filled
+// from changed since (EdgeTablesVersion counts their builds).
+extern thread_local constinit std::array<std::array<EdgeMemoEntry, 1 << EdgeMemoBits>, 4> EdgeMemo;
+extern thread_local constinit std::uint32_t EdgeMemoVersion;
+extern std::uint32_t EdgeTablesVersion;
+void ClearEdgeMemo();
+inline void EnsureEdgeMemo() {
+  if (EdgeMemoVersion != EdgeTablesVersion) ClearEdgeMemo();
+}
 
 // The weights of the centre's squares by the patterns of rows 3-4 and 5-6,
 // four squares of each row.
