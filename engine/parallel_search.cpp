@@ -16,6 +16,7 @@ int SearchThreads = HardwareThreads();
 std::int32_t SplitMinPlies = 4;
 std::int32_t SplitMinEmpties = 12;
 std::atomic<std::int64_t> ThrownAwayLeaves = 0;
+std::int64_t CountedLeaves = 0;
 thread_local constinit std::atomic<bool> Interrupted = false;
 
 namespace {

@@ -44,7 +44,10 @@ inline OrderBits OrderOf(const std::array<Square, 64>& squareOrder) {
 
 // The leaves that parallel searches threw away: searched with a window that
 // turned out wrong, or beyond a cut-off, or stopped on the way.
+// CountedLeaves: the leaves of every pass of the last move choice, as the
+// sequential search counts them.
 extern std::atomic<std::int64_t> ThrownAwayLeaves;
+extern std::int64_t CountedLeaves;
 
 // In a row of a root move's search, a column it did not write: it keeps what
 // row 0 or row 1 of PrincipalVariation held before the root move.

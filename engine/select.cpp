@@ -144,11 +144,7 @@ void RunPassInParallel(PassKind kind, bool twoPasses) {
 // Whether the pass runs with every thread: the fast search, more than one thread.
 bool InParallel() { return SearchThreads > 1 && RootMoveSearch == FastSearchNode; }
 
-void RunPass(PassKind kind, bool twoPasses) {
-  if (InParallel()) {
-    RunPassInParallel(kind, twoPasses);
-    return;
-  }
+void RunPassInOrder(PassKind kind, bool twoPasses) {
   SearchContext context;
   LeafCount = 0;
   PlyScore[-1] = Infinity;
@@ -180,6 +176,15 @@ void RunPass(PassKind kind, bool twoPasses) {
   }
 }
 
+void RunPass(PassKind kind, bool twoPasses) {
+  if (InParallel()) {
+    RunPassInParallel(kind, twoPasses);
+  } else {
+    RunPassInOrder(kind, twoPasses);
+  }
+  CountedLeaves += LeafCount;
+}
+
 }  // namespace
 
 std::int32_t HorizonFor(std::int32_t level, std::int32_t discs) {
@@ -196,6 +201,8 @@ std::int32_t HorizonFor(std::int32_t level, std::int32_t discs) {
 }
 
 void SearchBestMove(Square expectedMove) {
+  CountedLeaves = 0;
+  ThrownAwayLeaves.store(0);
   const std::int32_t discs = DiscCount[Black] + DiscCount[White];
   DepthLimit = HorizonFor(Level, discs);
   DiscWeight = DiscWeightFor(discs);
