@@ -54,9 +54,10 @@ class Pool {
  public:
   ~Pool() { Stop(); }
 
+  // Only ever more threads: a search with fewer leaves the others asleep.
   void Start(int threads) {
     const int helpers = std::max(threads, 1) - 1;
-    if (!workers_.empty() && static_cast<int>(threads_.size()) == helpers) return;
+    if (!workers_.empty() && static_cast<int>(threads_.size()) >= helpers) return;
     Stop();
     workers_.clear();
     for (int i = 0; i <= helpers; ++i) workers_.push_back(std::make_unique<Worker>());
@@ -66,8 +67,9 @@ class Pool {
 
   Worker& Master() { return *workers_[0]; }
 
-  void BeginPass() {
+  void BeginPass(int helpers) {
     std::lock_guard lock(mutex_);
+    helpers_ = helpers;
     active_.store(true);
     wake_.notify_all();
   }
@@ -122,6 +124,7 @@ class Pool {
   std::mutex mutex_;
   std::condition_variable wake_;
   bool quit_ = false;
+  int helpers_ = 0;  // how many helpers the running search uses
   std::atomic<bool> active_ = false;
 };
 
@@ -216,7 +219,7 @@ void Pool::HelperMain(int index) {
   for (;;) {
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return quit_ || active_.load(); });
+      wake_.wait(lock, [this, index] { return quit_ || (active_.load() && index <= helpers_); });
       if (quit_) return;
     }
     idle.fetch_add(1);
@@ -337,7 +340,7 @@ SplitPoint& BeginParallelPass() {
   DeepestOwnedPly = -1;
   StopDepth = 0;
   Interrupted.store(false);
-  pool.BeginPass();
+  pool.BeginPass(SearchThreads - 1);
   return SplitPointForPly(0);
 }
 
