@@ -107,10 +107,13 @@ class Pool {
     return false;
   }
 
+  // Also at the end of the program: a search still running there goes on
+  // without helpers.
   void Stop() {
     {
       std::lock_guard lock(mutex_);
       quit_ = true;
+      active_.store(false);
       wake_.notify_all();
     }
     for (std::thread& thread : threads_) thread.join();

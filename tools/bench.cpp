@@ -57,7 +57,8 @@ void PrintRun(std::FILE* out, std::string_view name, std::string_view level, con
                implementation.name.data(), static_cast<long long>(run.leaves), run.seconds, run.wallSeconds,
                PerSecond(run.leaves, Seconds(implementation, run)));
   if (ratio > 0) {
-    std::fprintf(out, " %7.2fx", ratio);
+    // A speed-up on several threads is small: one more digit.
+    std::fprintf(out, implementation.wallClock ? " %7.2fx" : " %7.1fx", ratio);
   } else {
     std::fprintf(out, " %8s", "");
   }
