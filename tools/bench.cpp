@@ -140,7 +140,11 @@ bool RunBench(std::span<const BenchCase> suite, std::span<const BenchImplementat
       for (std::size_t i = 0; i < count; ++i) {
         const BenchRun run = implementations[i].run(suite[c]);
         if (r > 0 && !SameResult(best[c][i], run)) differs[c][i] = true;
+        const double fastestWall = r == 0 ? run.wallSeconds : std::min(run.wallSeconds, best[c][i].wallSeconds);
         if (r == 0 || Seconds(implementations[i], run) < Seconds(implementations[i], best[c][i])) best[c][i] = run;
+        // The wall column shows the fastest run by the wall clock, the one
+        // that a search on several threads is compared with.
+        best[c][i].wallSeconds = fastestWall;
       }
     }
   }
