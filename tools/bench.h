@@ -50,12 +50,12 @@ BenchRun RunReferenceSearch(const BenchCase& benchCase);
 // Runs every case `runs` times with each implementation, in rounds over the
 // whole suite, the implementations taking turns on each case; then prints one
 // line per case and implementation with its fastest run (by its clock; the
-// wall column the fastest by the wall clock), and the totals of
-// those per implementation: leaves, processor and wall seconds, leaves a
-// second and the ratio by the implementation's clock, and for searches on
-// several threads the share of the leaves searched that were thrown away. Returns false when implementations, or the runs
-// of one, disagree on a move, score, depth or leaf count (such lines are
-// marked).
+// wall column the fastest by the wall clock), and the totals of those per
+// implementation: leaves, processor and wall seconds, leaves a second and
+// the ratio by the implementation's clock, and for searches on several
+// threads the share of the leaves searched that were thrown away. Returns
+// false when implementations, or the runs of one, disagree on a move,
+// score, depth or leaf count (such lines are marked).
 bool RunBench(std::span<const BenchCase> suite, std::span<const BenchImplementation> implementations, int runs,
               std::FILE* out);
 
