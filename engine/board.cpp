@@ -1,6 +1,7 @@
 #include "engine/board.h"
 
 #include "engine/evaluate.h"
+#include "engine/parallel_search.h"
 #include "engine/search.h"
 #include "engine/sides.h"
 
@@ -40,6 +41,7 @@ void InitTables() {
   SquareOrder = StandardSquareOrder;
   InitEvaluationTables();
   PrincipalVariation[0][0] = NoMove;
+  StartSearchThreads();
 }
 
 bool IsLegalMove(Square square, std::int32_t colour) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/board.h"
+#include "engine/edge_rules.h"
 #include "engine/random.h"
 #include "engine/search.h"
 #include "engine/sides.h"
@@ -31,82 +32,18 @@ constexpr std::int32_t QuadrantWeights[4][4] = {
     {5, -2, 2, 1},
 };
 
-// The edge rules write work weights for the squares along one edge, counted
-// from the corner they start at: e(k) = corner + k * step.
-void EdgeFromCorner(Square corner, std::int32_t along, std::int32_t inward, Square otherCorner) {
-  const std::int32_t owner = Board[corner];
-  auto e = [&](int k) { return corner + k * along; };
-  WorkWeights[e(1) + inward] = 5;
-  WorkWeights[e(2) + inward] = 3;
-  WorkWeights[e(3) + inward] = 3;
-  WorkWeights[e(1)] = 3;
-
-  int run = 0;
-  while (run < 6 && Board[e(run + 1)] == owner) {
-    ++run;
-    WorkWeights[e(run)] = 7;
-  }
-
-  if (run == 0) {
-    // A lone intruder next to the corner, the rest of the edge ours: it is
-    // sure to be taken.
-    if (Board[e(1)] == 3 - owner && Board[otherCorner] == Empty) {
-      for (int k = 2; k <= 6; ++k)
-        if (Board[e(k)] != owner) return;
-      WorkWeights[e(1)] = 68;
-    }
-    return;
-  }
-  if (Board[corner + inward] != owner) return;
-  const int innerLength = std::min(run, 5);
-  for (int j = 1; j <= innerLength; ++j) {
-    const Square s = corner + inward + j * along;
-    if (Board[s] != owner) break;
-    WorkWeights[s] = 5;
-  }
-}
-
-void EdgeBetweenEmptyCorners(Square corner, std::int32_t along, std::int32_t inward) {
-  auto e = [&](int k) { return corner + k * along; };
-  const std::int32_t owner = Board[e(2)];
-  if (owner == Empty) return;
-  if (Board[e(3)] != owner || Board[e(4)] != owner || Board[e(5)] != owner) return;
-
-  WorkWeights[e(3)] = 6;
-  WorkWeights[e(4)] = 6;
-  WorkWeights[e(2) + inward] = -5;
-  WorkWeights[e(3) + inward] = 0;
-  WorkWeights[e(4) + inward] = 0;
-  WorkWeights[e(5) + inward] = -5;
-
-  if (Board[e(1)] == owner) {
-    if (Board[e(6)] == owner) {
-      WorkWeights[e(1)] = 2;
-      WorkWeights[e(6)] = 2;
-    } else if (Board[e(6)] == Empty) {
-      WorkWeights[e(1)] = Board[e(5) + inward] == owner ? -16 : -2;
-    }
-  } else if (Board[e(6)] == owner && Board[e(1)] == Empty) {
-    WorkWeights[e(6)] = Board[e(2) + inward] == owner ? -16 : -2;
-  }
-}
+// The edge rules on Board, writing WorkWeights.
+struct BoardCells {
+  static std::int32_t Cell(Square s) { return Board[s]; }
+  static void Write(Square s, std::int32_t weight) { WorkWeights[s] = weight; }
+};
 
 void AdjustEdges() {
-  for (const CornerEdge& edge : CornerEdges) {
-    const Square far = edge.corner + 7 * edge.along;
-    if (Board[edge.corner] != Empty) EdgeFromCorner(edge.corner, edge.along, edge.inward, far);
-    if (Board[far] != Empty) {
-      EdgeFromCorner(far, -edge.along, edge.inward, edge.corner);
-    } else if (Board[edge.corner] == Empty) {
-      EdgeBetweenEmptyCorners(edge.corner, edge.along, edge.inward);
-    }
-  }
+  BoardCells cells;
+  ApplyEdgeRules(cells);
 }
 
-std::int32_t DiscDifferenceScore() {
-  const std::int32_t d = DiscCount[ComputerColour] - DiscCount[HumanColour];
-  return d > 0 ? d + 1000 : d - 1000;
-}
+std::int32_t DiscDifferenceScore() { return FinalScoreOfCounts(DiscCount[ComputerColour], DiscCount[HumanColour]); }
 
 // The number of moves the last mover had in the position before its move.
 std::int32_t MobilityBeforeLastMove(std::int32_t lastMover) {
@@ -190,17 +127,8 @@ std::int32_t Evaluate(std::int32_t leafSide) {
     }
   }
 
-  const std::int32_t a = LastMoverMobility;
-  const std::int32_t b = mobility;
-  const std::int32_t coefMobility = (a + b > 4 * a || a + b > 4 * b) ? CoefMobility2 : CoefMobility1;
-  const std::int32_t mobilityDifference = leafSide == ComputerColour ? b - a : a - b;
-  const std::int32_t discDifference =
-      std::max(DiscCount[HumanColour], 3) - std::max(DiscCount[ComputerColour], 3);
-
-  const std::int32_t score = CoefStructure * positional + coefMobility * mobilityDifference +
-                             CoefFrontier * frontier + DiscWeight * discDifference;
-  // Large coefficients could push a score onto the search's infinities.
-  return std::clamp(score, -EvaluationBound, EvaluationBound);
+  return EvaluationScore(positional, LastMoverMobility, mobility, leafSide == ComputerColour, frontier,
+                         DiscCount[ComputerColour], DiscCount[HumanColour]);
 }
 
 }  // namespace virelle

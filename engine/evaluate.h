@@ -1,6 +1,7 @@
 // The static evaluation of a position, always from the computer's side.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -32,6 +33,31 @@ void SetDefaultCoefficients();
 void InitCoefficients();  // also seeds the random generator from the clock
 void InitEvaluationTables();
 std::int32_t DiscWeightFor(std::int32_t discs);
+
+// The evaluation from its terms, in both forms of the evaluation: the
+// positional sum and the frontier difference from the computer's side, the
+// mobility of the last mover before its move and of the side to move, the
+// discs of each side.
+inline std::int32_t EvaluationScore(std::int32_t positional, std::int32_t lastMoverMobility, std::int32_t leafMobility,
+                                    bool computerToMove, std::int32_t frontierDifference, std::int32_t computerDiscs,
+                                    std::int32_t humanDiscs) {
+  const std::int32_t a = lastMoverMobility;
+  const std::int32_t b = leafMobility;
+  const bool lopsided = (a + b > 4 * a) | (a + b > 4 * b);  // both tested: no branch on the leaf's mobilities
+  const std::int32_t coefMobility = lopsided ? CoefMobility2 : CoefMobility1;
+  const std::int32_t mobilityDifference = computerToMove ? b - a : a - b;
+  const std::int32_t discDifference = std::max(humanDiscs, 3) - std::max(computerDiscs, 3);
+  const std::int32_t score = CoefStructure * positional + coefMobility * mobilityDifference +
+                             CoefFrontier * frontierDifference + DiscWeight * discDifference;
+  // Large coefficients could push a score onto the search's infinities.
+  return std::clamp(score, -EvaluationBound, EvaluationBound);
+}
+
+// The score of a finished game: the disc difference, 1000 beyond any evaluation.
+inline std::int32_t FinalScoreOfCounts(std::int32_t computerDiscs, std::int32_t humanDiscs) {
+  const std::int32_t d = computerDiscs - humanDiscs;
+  return d > 0 ? d + 1000 : d - 1000;
+}
 bool IsFrontier(Square square);
 std::int32_t FinalScore();
 std::int32_t Evaluate(std::int32_t leafSide);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/board.h"
+#include "engine/edge_rules.h"
 #include "engine/sides.h"
 
 namespace virelle {
@@ -13,7 +14,9 @@ std::array<std::array<std::int16_t, 256>, 8> RowWeightSums{};
 std::array<std::array<std::int16_t, 256>, 2> CentreWeightSums{};
 std::array<EdgeEntry, EdgeConfigurations> EdgeTable{};
 std::array<std::array<std::int16_t, RingConfigurations>, RingRules> RingTable{};
-std::array<std::array<EdgeMemoEntry, 1 << EdgeMemoBits>, 4> EdgeMemo{};
+thread_local constinit std::array<std::array<EdgeMemoEntry, 1 << EdgeMemoBits>, 4> EdgeMemo{};
+thread_local constinit std::uint32_t EdgeMemoVersion = 0;
+std::uint32_t EdgeTablesVersion = 0;
 
 namespace {
 
@@ -31,26 +34,14 @@ constexpr std::array<std::int8_t, BoardCells> MakeBitOfCell() {
 }
 constexpr std::array<std::int8_t, BoardCells> BitOfCell = MakeBitOfCell();
 
-// The edge rules of Evaluate, read from the bitboards and writing into a
-// sparse copy of the work weights: only the squares they touch. The rules and
-// the order of their writes are those of Evaluate, so the last write wins as
-// there. Cells read 0 (empty), 1 (computer) or 2 (human): the rules compare
-// colours only with each other and with 3 - colour, never with a side.
+// The edge rules of Evaluate (edge_rules.h), read from the bitboards and
+// writing into a sparse copy of the work weights: only the squares they
+// touch. Cells read 0 (empty), 1 (computer) or 2 (human).
 class EdgeRules {
  public:
   EdgeRules(Bitboard computer, Bitboard human) : computer_(computer), human_(human) {}
 
-  void Apply() {
-    for (const CornerEdge& edge : CornerEdges) {
-      const Square far = edge.corner + 7 * edge.along;
-      if (Cell(edge.corner) != Empty) FromCorner(edge.corner, edge.along, edge.inward, far);
-      if (Cell(far) != Empty) {
-        FromCorner(far, -edge.along, edge.inward, edge.corner);
-      } else if (Cell(edge.corner) == Empty) {
-        BetweenEmptyCorners(edge.corner, edge.along, edge.inward);
-      }
-    }
-  }
+  void Apply() { ApplyEdgeRules(*this); }
 
   std::int32_t WeightAt(int bit) const {
     return (touched_ >> bit) & 1 ? weights_[bit] : BitWeights[bit];
@@ -69,7 +60,7 @@ class EdgeRules {
     return change;
   }
 
- private:
+  // What the rules read and write.
   std::int32_t Cell(Square s) const {
     const int bit = BitOfCell[s];
     return static_cast<std::int32_t>(((computer_ >> bit) & 1) | (((human_ >> bit) & 1) << 1));
@@ -81,62 +72,7 @@ class EdgeRules {
     touched_ |= Bitboard{1} << bit;
   }
 
-  void FromCorner(Square corner, std::int32_t along, std::int32_t inward, Square otherCorner) {
-    const std::int32_t owner = Cell(corner);
-    auto e = [&](int k) { return corner + k * along; };
-    Write(e(1) + inward, 5);
-    Write(e(2) + inward, 3);
-    Write(e(3) + inward, 3);
-    Write(e(1), 3);
-
-    int run = 0;
-    while (run < 6 && Cell(e(run + 1)) == owner) {
-      ++run;
-      Write(e(run), 7);
-    }
-
-    if (run == 0) {
-      if (Cell(e(1)) == 3 - owner && Cell(otherCorner) == Empty) {
-        for (int k = 2; k <= 6; ++k)
-          if (Cell(e(k)) != owner) return;
-        Write(e(1), 68);
-      }
-      return;
-    }
-    if (Cell(corner + inward) != owner) return;
-    const int innerLength = std::min(run, 5);
-    for (int j = 1; j <= innerLength; ++j) {
-      const Square s = corner + inward + j * along;
-      if (Cell(s) != owner) break;
-      Write(s, 5);
-    }
-  }
-
-  void BetweenEmptyCorners(Square corner, std::int32_t along, std::int32_t inward) {
-    auto e = [&](int k) { return corner + k * along; };
-    const std::int32_t owner = Cell(e(2));
-    if (owner == Empty) return;
-    if (Cell(e(3)) != owner || Cell(e(4)) != owner || Cell(e(5)) != owner) return;
-
-    Write(e(3), 6);
-    Write(e(4), 6);
-    Write(e(2) + inward, -5);
-    Write(e(3) + inward, 0);
-    Write(e(4) + inward, 0);
-    Write(e(5) + inward, -5);
-
-    if (Cell(e(1)) == owner) {
-      if (Cell(e(6)) == owner) {
-        Write(e(1), 2);
-        Write(e(6), 2);
-      } else if (Cell(e(6)) == Empty) {
-        Write(e(1), Cell(e(5) + inward) == owner ? -16 : -2);
-      }
-    } else if (Cell(e(6)) == owner && Cell(e(1)) == Empty) {
-      Write(e(6), Cell(e(2) + inward) == owner ? -16 : -2);
-    }
-  }
-
+ private:
   Bitboard computer_;
   Bitboard human_;
   Bitboard touched_ = 0;
@@ -211,17 +147,26 @@ void BuildEdgeTables() {
       RingTable[rule][index] = RingRuleChange(rule, cells);
     }
   }
-  // No square holds both colours: no position has this key.
-  for (auto& memos : EdgeMemo) memos.fill({~std::uint32_t{0}, 0});
+  EdgeTablesVersion += 1;
+  ClearEdgeMemo();
   EdgeTablesBuilt = true;
 }
 
 }  // namespace
 
+void ClearEdgeMemo() {
+  // No square holds both colours: no position has this key.
+  for (auto& memos : EdgeMemo) memos.fill({~std::uint32_t{0}, 0});
+  EdgeMemoVersion = EdgeTablesVersion;
+}
+
 void PrepareFastEvaluation() {
   std::array<std::int32_t, 64> weights;
   for (int bit = 0; bit < 64; ++bit) weights[bit] = SquareWeights[SquareOfBit(bit)];
-  if (EdgeTablesBuilt && weights == BitWeights) return;
+  if (EdgeTablesBuilt && weights == BitWeights) {
+    EnsureEdgeMemo();
+    return;
+  }
   BitWeights = weights;
   for (int row = 0; row < 8; ++row) {
     for (int pattern = 0; pattern < 256; ++pattern) {

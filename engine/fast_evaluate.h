@@ -121,7 +121,15 @@ struct EdgeMemoEntry {
   std::uint32_t key;  // see EdgeKey
   std::int32_t sum;
 };
-extern std::array<std::array<EdgeMemoEntry, 1 << EdgeMemoBits>, 4> EdgeMemo;
+// Each thread keeps its own memo, cleared when the tables it was filled
+// from changed since (EdgeTablesVersion counts their builds).
+extern thread_local constinit std::array<std::array<EdgeMemoEntry, 1 << EdgeMemoBits>, 4> EdgeMemo;
+extern thread_local constinit std::uint32_t EdgeMemoVersion;
+extern std::uint32_t EdgeTablesVersion;
+void ClearEdgeMemo();
+inline void EnsureEdgeMemo() {
+  if (EdgeMemoVersion != EdgeTablesVersion) ClearEdgeMemo();
+}
 
 // The weights of the centre's squares by the patterns of rows 3-4 and 5-6,
 // four squares of each row.
@@ -298,22 +306,8 @@ inline Bitboard FrontierSquares(Bitboard empty) {
   const Bitboard frontier = FrontierSquares(~(computer | human));
   const std::int32_t frontierDifference = CountBits(frontier & human) - CountBits(frontier & computer);
 
-  const std::int32_t a = lastMoverMobility;
-  const std::int32_t b = leafMobility;
-  const bool lopsided = (a + b > 4 * a) | (a + b > 4 * b);  // both tested: no branch on the leaf's mobilities
-  const std::int32_t coefMobility = lopsided ? CoefMobility2 : CoefMobility1;
-  const std::int32_t mobilityDifference = computerToMove ? b - a : a - b;
-  const std::int32_t discDifference =
-      std::max(CountBits(human), 3) - std::max(CountBits(computer), 3);
-
-  const std::int32_t score = CoefStructure * positional + coefMobility * mobilityDifference +
-                             CoefFrontier * frontierDifference + DiscWeight * discDifference;
-  return std::clamp(score, -EvaluationBound, EvaluationBound);
-}
-
-inline std::int32_t FinalScoreOfCounts(std::int32_t computerDiscs, std::int32_t humanDiscs) {
-  const std::int32_t d = computerDiscs - humanDiscs;
-  return d > 0 ? d + 1000 : d - 1000;
+  return EvaluationScore(positional, lastMoverMobility, leafMobility, computerToMove, frontierDifference,
+                         CountBits(computer), CountBits(human));
 }
 
 inline std::int32_t FinalScoreOf(Bitboard computer, Bitboard human) {

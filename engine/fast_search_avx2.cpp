@@ -6,4 +6,6 @@ namespace virelle {
 
 bool FastSearchNodeAvx2(SearchContext& context, std::int32_t colour) { return SearchBelowRootMove(context, colour); }
 
+SlotSearch FastRootSlotSearchAvx2(bool exhaustive) { return RootSlotSearch(exhaustive); }
+
 }  // namespace virelle

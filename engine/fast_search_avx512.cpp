@@ -10,4 +10,6 @@ bool FastSearchNodeAvx512(SearchContext& context, std::int32_t colour) {
   return SearchBelowRootMove(context, colour);
 }
 
+SlotSearch FastRootSlotSearchAvx512(bool exhaustive) { return RootSlotSearch(exhaustive); }
+
 }  // namespace virelle

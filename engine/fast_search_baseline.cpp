@@ -6,4 +6,6 @@ namespace virelle {
 
 bool FastSearchNodeBaseline(SearchContext& context, std::int32_t colour) { return SearchBelowRootMove(context, colour); }
 
+SlotSearch FastRootSlotSearchBaseline(bool exhaustive) { return RootSlotSearch(exhaustive); }
+
 }  // namespace virelle

@@ -11,57 +11,73 @@
 #include "engine/bitboard.h"
 #include "engine/board.h"
 #include "engine/fast_evaluate.h"
+#include "engine/parallel_search.h"
 #include "engine/search.h"
 #include "engine/sides.h"
 
 namespace virelle {
 namespace {
 
-// SquareOrder by bit, read again for every root move since the driver may
-// move one square in it: the square at each position, and for each byte of
-// a move mask and its 256 values the positions of those squares, so that a
-// node finds the order of its moves with eight look-ups.
-std::array<std::int8_t, 64> BitAtRank{};
-std::array<std::int8_t, 64> RankOfBit{};
+// Everything the search writes is the thread's own, so that threads search
+// side by side: the order tables, the passes in a row, the leaves, and the
+// rows and scores of plies 0 and 1.
+//
+// SquareOrder by bit, set again for every root move since the driver may
+// move one square in it: the bit at each position of the order, and for
+// each byte of a move mask and its 256 values the positions of those
+// squares, so that a node finds the order of its moves with eight look-ups.
+thread_local constinit OrderBits BitAtPosition{};
+thread_local constinit std::array<std::int8_t, 64> PositionOfBit{};
 // The flips' function of the square at each position: a node's next move
 // is known by its position first, and the call waits on one look-up less.
-std::array<Bitboard (*)(Bitboard, Bitboard), 64> FlipsAtRank{};
-alignas(64) std::array<std::array<std::uint64_t, 256>, 8> RanksOfByte{};
+thread_local constinit std::array<Bitboard (*)(Bitboard, Bitboard), 64> FlipsAtPosition{};
+alignas(64) thread_local constinit std::array<std::array<std::uint64_t, 256>, 8> PositionsOfByte{};
+thread_local constinit bool OrderSet = false;
 
 // The passes in a row of the search context while the fast search runs;
 // the nodes hand the depth and the ply to each other.
-std::int32_t PassRun = 0;
+thread_local constinit std::int32_t PassRun = 0;
+// The leaves of the search or slot that the thread runs.
+thread_local constinit std::int32_t Leaves = 0;
 
-void ReadSquareOrder() {
-  std::array<std::uint64_t, 64> rankBit{};
-  for (int rank = 0; rank < 64; ++rank) {
-    const int bit = BitOfSquare(SquareOrder[rank]);
-    rankBit[bit] = std::uint64_t{1} << rank;
-    RankOfBit[bit] = static_cast<std::int8_t>(rank);
-    BitAtRank[rank] = static_cast<std::int8_t>(bit);
-    FlipsAtRank[rank] = FlipsAtSquare[bit];
+// Rows 0 and 1 of PrincipalVariation and PlyScore, which the nodes of plies
+// 0 and 1 write in place: the program-wide ones in the sequential search, the
+// thread's own in a root move's slot of the parallel one.
+thread_local constinit Line* InPlaceRows = PrincipalVariation.data();
+thread_local constinit PlyScoreTable* InPlaceScores = &PlyScore;
+
+void SetOrder(const OrderBits& order) {
+  if (OrderSet && order == BitAtPosition) return;
+  OrderSet = true;
+  std::array<std::uint64_t, 64> positionBit{};
+  for (int position = 0; position < 64; ++position) {
+    const int bit = order[position];
+    positionBit[bit] = std::uint64_t{1} << position;
+    PositionOfBit[bit] = static_cast<std::int8_t>(position);
+    BitAtPosition[position] = static_cast<std::int8_t>(bit);
+    FlipsAtPosition[position] = FlipsAtSquare[bit];
   }
   for (int byte = 0; byte < 8; ++byte) {
-    RanksOfByte[byte][0] = 0;
+    PositionsOfByte[byte][0] = 0;
     for (int value = 1; value < 256; ++value) {
       const int low = std::countr_zero(static_cast<unsigned>(value));
-      RanksOfByte[byte][value] = RanksOfByte[byte][value & (value - 1)] | rankBit[8 * byte + low];
+      PositionsOfByte[byte][value] = PositionsOfByte[byte][value & (value - 1)] | positionBit[8 * byte + low];
     }
   }
 }
 
 // The positions in SquareOrder of the squares of `squares`, as a mask: bit by
 // bit for a few squares, else by bytes.
-inline std::uint64_t FewRanksOf(Bitboard squares) {
-  std::uint64_t ranks = 0;
-  for (; squares; squares &= squares - 1) ranks |= std::uint64_t{1} << RankOfBit[LowestBit(squares)];
-  return ranks;
+inline std::uint64_t FewPositionsOf(Bitboard squares) {
+  std::uint64_t positions = 0;
+  for (; squares; squares &= squares - 1) positions |= std::uint64_t{1} << PositionOfBit[LowestBit(squares)];
+  return positions;
 }
 
-inline std::uint64_t RanksOf(Bitboard squares) {
-  std::uint64_t ranks = 0;
-  for (int byte = 0; byte < 8; ++byte) ranks |= RanksOfByte[byte][(squares >> (8 * byte)) & 0xFF];
-  return ranks;
+inline std::uint64_t PositionsOf(Bitboard squares) {
+  std::uint64_t positions = 0;
+  for (int byte = 0; byte < 8; ++byte) positions |= PositionsOfByte[byte][(squares >> (8 * byte)) & 0xFF];
+  return positions;
 }
 
 // The corners stand first in SquareOrder, in the order of their bits, and
@@ -82,13 +98,17 @@ constexpr int FewEmpties = 7;
 class NodeRow {
  public:
   // The row of the root, which is where it is.
-  static NodeRow Root(int ply) { return NodeRow(ply, PlyScore[ply], true); }
+  static NodeRow Root(int ply) { return NodeRow(ply, (*InPlaceScores)[ply], true); }
+
+  // The row of a node at `ply` kept apart, whatever its ply: a split node's
+  // row into which a thread searches one of its moves.
+  static NodeRow Detached(int ply, std::int32_t score) { return NodeRow(ply, score, false); }
 
   // The row of a node at `ply` as it starts, with the score of the nearest
   // ancestor with the same side to move; at ply 1 a copy of row 0.
   static NodeRow Start(int ply, std::int32_t startScore) {
     NodeRow row(ply, startScore, ply <= 1);
-    if (row.inPlace_) PrincipalVariation[ply] = PrincipalVariation[ply - 1];
+    if (row.inPlace_) InPlaceRows[ply] = InPlaceRows[ply - 1];
     return row;
   }
 
@@ -96,7 +116,7 @@ class NodeRow {
 
   void Write(int column, Square square) {
     if (inPlace_) {
-      PrincipalVariation[ply_][column] = square;
+      InPlaceRows[ply_][column] = square;
     } else {
       written_[column] = square;
       writtenEnd_ = std::max(writtenEnd_, column + 1);
@@ -105,19 +125,33 @@ class NodeRow {
 
   // The node ends. The driver reads PlyScore[1] whatever the node returned.
   void Finish() const {
-    if (inPlace_) PlyScore[ply_] = score;
+    if (inPlace_) (*InPlaceScores)[ply_] = score;
   }
 
   // The node returns true: its parent takes over the score and the row.
   void CopyToParent(NodeRow& parent) const {
     parent.score = score;
     if (inPlace_) {
-      PrincipalVariation[ply_ - 1] = PrincipalVariation[ply_];
+      InPlaceRows[ply_ - 1] = InPlaceRows[ply_];
     } else if (writtenEnd_ > ply_) {
-      CopyColumns(written_.data(), parent.inPlace_ ? PrincipalVariation[parent.ply_].data() : parent.written_.data(),
+      CopyColumns(written_.data(), parent.inPlace_ ? InPlaceRows[parent.ply_].data() : parent.written_.data(),
                   ply_, writtenEnd_);
       if (!parent.inPlace_) parent.writtenEnd_ = std::max(parent.writtenEnd_, writtenEnd_);
     }
+  }
+
+  // A detached row's columns written by its children, from the ply after
+  // its own: into a slot.
+  void ExportColumns(Line& columns, int& end) const {
+    end = writtenEnd_;
+    for (int column = ply_ + 1; column < writtenEnd_; ++column) columns[column] = written_[column];
+  }
+
+  // The score and columns that one child of this node left in a detached
+  // row, as if the child had been searched right here.
+  void TakeOver(std::int32_t childScore, const Line& columns, int end) {
+    score = childScore;
+    for (int column = ply_ + 1; column < end; ++column) Write(column, columns[column]);
   }
 
  private:
@@ -145,11 +179,27 @@ class NodeRow {
 };
 
 template <bool ComputerMoves, bool Exhaustive>
-bool Interior(Bitboard mover, Bitboard other, Bitboard moves, bool cornersOnly, std::uint64_t emptyRanks,
+bool Interior(Bitboard mover, Bitboard other, Bitboard moves, bool cornersOnly, std::uint64_t emptyPositions,
               std::int32_t depth, NodeRow& parentRow, std::int32_t startScore, int p);
 template <bool ComputerMoves, bool Exhaustive>
-bool PassTurn(Bitboard mover, Bitboard other, std::uint64_t emptyRanks, std::int32_t depth, NodeRow& row,
+bool PassTurn(Bitboard mover, Bitboard other, std::uint64_t emptyPositions, std::int32_t depth, NodeRow& row,
               std::int32_t parentScore, int p);
+
+template <bool ComputerMoves, bool Exhaustive>
+bool SplitRest(Bitboard mover, Bitboard other, std::uint64_t positions, std::int32_t mobility,
+               std::uint64_t emptyPositions, std::int32_t depth, NodeRow& row, std::int32_t parentScore, int p);
+
+// Whether a node splits after its first move: see SplitMinPlies.
+template <bool Exhaustive>
+inline bool WorthSplitting(Bitboard mover, Bitboard other, std::int32_t depth, int p) {
+  if (p > MaxSplitPly) return false;
+  if constexpr (Exhaustive) {
+    if (CountBits(~(mover | other)) < SplitMinEmpties) return false;
+  } else {
+    if (DepthLimit - depth < SplitMinPlies) return false;
+  }
+  return SplitWanted();
+}
 
 // Whether `value` is better than `than` for the node at a ply where the
 // computer moves (it keeps the highest score) or not (the lowest).
@@ -160,7 +210,7 @@ inline bool Better(bool computerMoves, std::int32_t value, std::int32_t than) {
 // A leaf below the node whose row is `parentRow`, at ply p, scored `value`.
 template <bool ComputerMoves>
 inline bool Leaf(std::int32_t value, NodeRow& parentRow, int p) {
-  LeafCount += 1;
+  Leaves += 1;
   if (!Better(!ComputerMoves, value, parentRow.score)) return false;
   parentRow.score = value;
   parentRow.Write(p, NoMove);  // the parent's line ends here
@@ -195,7 +245,7 @@ inline bool LastEmptySquare(Bitboard mover, Bitboard other, NodeRow& parentRow, 
 
   if (const int turned = LastSquareFlipCount(bit, mover)) {
     PassRun = 0;
-    LeafCount += 1;
+    Leaves += 1;
     const std::int32_t value = FinalScoreAfterLastMove(mover, other, turned, ComputerMoves);
     if (Better(ComputerMoves, value, score)) {
       score = value;
@@ -207,7 +257,7 @@ inline bool LastEmptySquare(Bitboard mover, Bitboard other, NodeRow& parentRow, 
       }
     }
   } else if (++PassRun == 2) {
-    LeafCount += 1;
+    Leaves += 1;
     score = FinalScoreWithMover<ComputerMoves>(mover, other);
     line[0] = Pass;
     line[1] = NoMove;
@@ -216,7 +266,7 @@ inline bool LastEmptySquare(Bitboard mover, Bitboard other, NodeRow& parentRow, 
     // from the parent's.
     if (const int turned = LastSquareFlipCount(bit, other)) {
       PassRun = 0;
-      LeafCount += 1;
+      Leaves += 1;
       const std::int32_t value = FinalScoreAfterLastMove(other, mover, turned, !ComputerMoves);
       if (!Better(!ComputerMoves, value, parentRow.score)) {
         // The child keeps the score it started from and hands it up, which
@@ -229,7 +279,7 @@ inline bool LastEmptySquare(Bitboard mover, Bitboard other, NodeRow& parentRow, 
       // Otherwise the child returns false: the node hands up its own start.
     } else {
       PassRun += 1;
-      LeafCount += 1;
+      Leaves += 1;
       score = FinalScoreWithMover<ComputerMoves>(mover, other);
       if (Better(!ComputerMoves, score, parentRow.score)) {
         line = {Pass, Pass, NoMove};
@@ -251,15 +301,15 @@ inline bool LastEmptySquare(Bitboard mover, Bitboard other, NodeRow& parentRow, 
 // Interior without its general machinery; its moves lead to the node with
 // one empty square fewer.
 template <bool ComputerMoves, int Empties>
-inline bool TwoOrThreeEmptySquares(Bitboard mover, Bitboard other, std::uint64_t emptyRanks, std::int32_t depth,
+inline bool TwoOrThreeEmptySquares(Bitboard mover, Bitboard other, std::uint64_t emptyPositions, std::int32_t depth,
                                    NodeRow& parentRow, std::int32_t startScore, int p) {
   NodeRow row = NodeRow::Start(p, startScore);
   bool result = true;
   bool moved = false;
-  for (std::uint64_t ranks = emptyRanks; ranks != 0; ranks &= ranks - 1) {
-    const int rank = LowestBit(ranks);
-    const int bit = BitAtRank[rank];
-    const Bitboard flips = FlipsAtRank[rank](mover, other);
+  for (std::uint64_t positions = emptyPositions; positions != 0; positions &= positions - 1) {
+    const int position = LowestBit(positions);
+    const int bit = BitAtPosition[position];
+    const Bitboard flips = FlipsAtPosition[position](mover, other);
     if (flips == 0) continue;
     moved = true;
     PassRun = 0;
@@ -269,7 +319,7 @@ inline bool TwoOrThreeEmptySquares(Bitboard mover, Bitboard other, std::uint64_t
       improved = LastEmptySquare<!ComputerMoves>(childMover, childOther, row, parentRow.score, p + 1);
     } else {
       improved = TwoOrThreeEmptySquares<!ComputerMoves, Empties - 1>(
-          childMover, childOther, emptyRanks & ~(std::uint64_t{1} << rank), depth + 1, row, parentRow.score, p + 1);
+          childMover, childOther, emptyPositions & ~(std::uint64_t{1} << position), depth + 1, row, parentRow.score, p + 1);
     }
     if (improved) {
       if (Better(!ComputerMoves, row.score, parentRow.score)) {
@@ -281,7 +331,7 @@ inline bool TwoOrThreeEmptySquares(Bitboard mover, Bitboard other, std::uint64_t
     }
   }
 
-  if (!moved) result = PassTurn<ComputerMoves, true>(mover, other, emptyRanks, depth, row, parentRow.score, p);
+  if (!moved) result = PassTurn<ComputerMoves, true>(mover, other, emptyPositions, depth, row, parentRow.score, p);
 
   row.Finish();
   if (result) row.CopyToParent(parentRow);
@@ -301,7 +351,7 @@ template <bool ComputerMoves>
   const Bitboard replies = LegalMoves(replier, corner);  // none on a full board
   if (replies & CornerBits) return -1;
   PassRun = 0;
-  LeafCount += 1;
+  Leaves += 1;
   const std::int32_t value = ScoreLeaf(ComputerMoves ? corner : replier, ComputerMoves ? replier : corner,
                                        !ComputerMoves, CountBits(replies), CountBits(moves));
   if (!Better(ComputerMoves, value, startScore)) {
@@ -319,14 +369,14 @@ template <bool ComputerMoves>
 // computer moves at the even plies) and Exhaustive whether DepthLimit is
 // ExhaustiveDepth, at ply p below the node whose row is `parentRow`, starting
 // from the score of the parent's parent, `startScore`. An exhaustive search
-// hands down the positions in SquareOrder of the empty squares, `emptyRanks`
+// hands down the positions in SquareOrder of the empty squares, `emptyPositions`
 // (each move takes its own out), so that the last few squares come in order
 // without look-ups; the other search hands down 0.
 // Leaves are scored right here, in the caller's loop; other nodes go on
 // in Interior, with the parent's row put in place first.
 template <bool ComputerMoves, bool Exhaustive>
 [[gnu::always_inline]] inline bool Visit(Bitboard mover, Bitboard other, std::int32_t lastMoverMobility,
-                                         std::uint64_t emptyRanks, std::int32_t depth, NodeRow& parentRow,
+                                         std::uint64_t emptyPositions, std::int32_t depth, NodeRow& parentRow,
                                          std::int32_t startScore, int p) {
   const Bitboard empty = ~(mover | other);
   if constexpr (Exhaustive) {
@@ -338,11 +388,11 @@ template <bool ComputerMoves, bool Exhaustive>
       if (second == 0) return LastEmptySquare<ComputerMoves>(mover, other, parentRow, startScore, p);
       const Bitboard third = second & (second - 1);
       if (third == 0)
-        return TwoOrThreeEmptySquares<ComputerMoves, 2>(mover, other, emptyRanks, depth, parentRow, startScore, p);
+        return TwoOrThreeEmptySquares<ComputerMoves, 2>(mover, other, emptyPositions, depth, parentRow, startScore, p);
       if ((third & (third - 1)) == 0)
-        return TwoOrThreeEmptySquares<ComputerMoves, 3>(mover, other, emptyRanks, depth, parentRow, startScore, p);
+        return TwoOrThreeEmptySquares<ComputerMoves, 3>(mover, other, emptyPositions, depth, parentRow, startScore, p);
     }
-    return Interior<ComputerMoves, true>(mover, other, 0, false, emptyRanks, depth, parentRow, startScore, p);
+    return Interior<ComputerMoves, true>(mover, other, 0, false, emptyPositions, depth, parentRow, startScore, p);
   } else {
     Bitboard moves = 0;
     int width = 0;
@@ -373,17 +423,17 @@ template <bool ComputerMoves, bool Exhaustive>
 // its own but uses no depth: a second pass in a row ends the game, otherwise
 // the other side moves in the same position. False when the node is cut off.
 template <bool ComputerMoves, bool Exhaustive>
-[[gnu::noinline]] bool PassTurn(Bitboard mover, Bitboard other, std::uint64_t emptyRanks, std::int32_t depth,
+[[gnu::noinline]] bool PassTurn(Bitboard mover, Bitboard other, std::uint64_t emptyPositions, std::int32_t depth,
                                 NodeRow& row, std::int32_t parentScore, int p) {
   PassRun += 1;
   if (PassRun == 2) {
-    LeafCount += 1;
+    Leaves += 1;
     row.score = FinalScoreWithMover<ComputerMoves>(mover, other);
     row.Write(p, Pass);
     row.Write(p + 1, NoMove);
     return true;
   }
-  if (!Visit<!ComputerMoves, Exhaustive>(other, mover, 0, emptyRanks, depth, row, parentScore, p + 1)) return true;
+  if (!Visit<!ComputerMoves, Exhaustive>(other, mover, 0, emptyPositions, depth, row, parentScore, p + 1)) return true;
   if (!Better(!ComputerMoves, row.score, parentScore)) return false;
   row.Write(p, Pass);
   return true;
@@ -393,9 +443,9 @@ template <bool ComputerMoves, bool Exhaustive>
 // and finds them itself.
 template <bool ComputerMoves, bool Exhaustive>
 [[gnu::noinline]] bool Interior(Bitboard mover, Bitboard other, Bitboard moves, bool cornersOnly,
-                                std::uint64_t emptyRanks, std::int32_t depth, NodeRow& parentRow,
+                                std::uint64_t emptyPositions, std::int32_t depth, NodeRow& parentRow,
                                 std::int32_t startScore, int p) {
-  if (AbandonSearch.load(std::memory_order_relaxed)) return false;
+  if (SearchStopped()) return false;
   NodeRow row = NodeRow::Start(p, startScore);
   bool result = true;
 
@@ -403,30 +453,36 @@ template <bool ComputerMoves, bool Exhaustive>
   // or with few empty squares in an exhaustive search every empty square
   // next to the other side, skipped when it turns nothing over. Corner moves
   // stand in the order of their bits, which is theirs in SquareOrder.
-  std::uint64_t ranks;
+  std::uint64_t positions;
   std::int32_t mobility = 0;  // read by leaves only, and an exhaustive leaf does not
   if constexpr (Exhaustive) {
     const Bitboard empty = ~(mover | other);
-    ranks = CountBits(empty) < FewEmpties ? emptyRanks & ~FewRanksOf(empty & ~Neighbours(other))
-                                          : RanksOf(LegalMoves(mover, other));
+    positions = CountBits(empty) < FewEmpties ? emptyPositions & ~FewPositionsOf(empty & ~Neighbours(other))
+                                          : PositionsOf(LegalMoves(mover, other));
   } else {
-    ranks = cornersOnly ? moves & CornerBits : RanksOf(moves);
+    positions = cornersOnly ? moves & CornerBits : PositionsOf(moves);
     mobility = CountBits(moves);
   }
   const bool byBits = !Exhaustive && cornersOnly;
 
   bool moved = false;
-  while (ranks != 0 && result) {
-    const int rank = LowestBit(ranks);
-    const int bit = byBits ? rank : BitAtRank[rank];
-    ranks &= ranks - 1;
-    const Bitboard flips = byBits ? Flips(bit, mover, other) : FlipsAtRank[rank](mover, other);
+  while (positions != 0 && result) {
+    if (moved && !byBits && WorthSplitting<Exhaustive>(mover, other, depth, p)) {
+      // The first move is searched: the others side by side.
+      result = SplitRest<ComputerMoves, Exhaustive>(mover, other, positions, mobility, emptyPositions, depth, row,
+                                                    parentRow.score, p);
+      break;
+    }
+    const int position = LowestBit(positions);
+    const int bit = byBits ? position : BitAtPosition[position];
+    positions &= positions - 1;
+    const Bitboard flips = byBits ? Flips(bit, mover, other) : FlipsAtPosition[position](mover, other);
     if (Exhaustive && flips == 0) continue;
     moved = true;
     PassRun = 0;
     const Bitboard placed = Bitboard{1} << bit;
-    const std::uint64_t childEmptyRanks = Exhaustive ? emptyRanks & ~(std::uint64_t{1} << rank) : 0;
-    if (Visit<!ComputerMoves, Exhaustive>(other & ~flips, mover | flips | placed, mobility, childEmptyRanks,
+    const std::uint64_t childEmptyPositions = Exhaustive ? emptyPositions & ~(std::uint64_t{1} << position) : 0;
+    if (Visit<!ComputerMoves, Exhaustive>(other & ~flips, mover | flips | placed, mobility, childEmptyPositions,
                                           depth + 1, row, parentRow.score, p + 1)) {
       if (Better(!ComputerMoves, row.score, parentRow.score)) {
         row.Write(p, SquareOfBit(bit));
@@ -436,46 +492,104 @@ template <bool ComputerMoves, bool Exhaustive>
     }
   }
 
-  if (!moved) result = PassTurn<ComputerMoves, Exhaustive>(mover, other, emptyRanks, depth, row, parentRow.score, p);
+  if (!moved) result = PassTurn<ComputerMoves, Exhaustive>(mover, other, emptyPositions, depth, row, parentRow.score, p);
 
   row.Finish();
   if (result) row.CopyToParent(parentRow);
   return result;
 }
 
-Bitboard DiscsOf(std::int32_t colour) {
-  Bitboard discs = 0;
-  for (int bit = 0; bit < 64; ++bit)
-    if (Board[SquareOfBit(bit)] == colour) discs |= Bitboard{1} << bit;
-  return discs;
+// One later move of a split node, searched by any thread into a row of its
+// own; see parallel_search.h.
+template <bool ComputerMoves, bool Exhaustive>
+void SearchNodeSlot(SplitPoint& split, Slot& slot) {
+  SetOrder(split.order);
+  EnsureEdgeMemo();
+  const std::int32_t outerLeaves = Leaves, outerPassRun = PassRun;
+  Leaves = 0;
+  PassRun = 0;
+  NodeRow row = NodeRow::Detached(split.p, slot.window);
+  slot.improved = Visit<!ComputerMoves, Exhaustive>(slot.mover, slot.other, split.mobility, slot.emptyPositions,
+                                                    split.depth + 1, row, split.parentScore, split.p + 1);
+  slot.score0 = row.score;
+  row.ExportColumns(slot.row1, slot.columnsEnd);
+  slot.leaves = Leaves;
+  Leaves = outerLeaves;
+  PassRun = outerPassRun;
 }
 
-// The discs that record MoveCount turned over, from its flip counts.
-Bitboard FlipsOfLastMove() {
-  const MoveRecord& record = History[MoveCount];
-  Bitboard flips = 0;
-  for (int k = 0; k < 8; ++k)
-    for (int i = 1; i <= record.FlipCounts[k]; ++i)
-      flips |= BitOf(record.square + i * DirectionOffsets[k]);
-  return flips;
+// The owner of a split node takes each move's search over as the node's
+// loop would have done it.
+template <bool ComputerMoves>
+class NodeMerger final : public SlotMerger {
+ public:
+  NodeMerger(NodeRow& row, std::int32_t parentScore, int p) : row_(row), parentScore_(parentScore), p_(p) {}
+
+  bool cutOff = false;
+
+  Verdict Merge(Slot& slot, int) override {
+    Leaves += static_cast<std::int32_t>(slot.leaves);
+    row_.TakeOver(slot.score0, slot.row1, slot.columnsEnd);
+    if (slot.improved) {
+      if (!Better(!ComputerMoves, row_.score, parentScore_)) {
+        cutOff = true;
+        return {true, row_.score};
+      }
+      row_.Write(p_, slot.square);
+    }
+    return {false, row_.score};
+  }
+
+ private:
+  NodeRow& row_;
+  std::int32_t parentScore_;
+  int p_;
+};
+
+// The moves at `positions` of a node whose first move is searched, side by
+// side with the threads that wait for work. False when the node is cut off.
+template <bool ComputerMoves, bool Exhaustive>
+[[gnu::noinline]] bool SplitRest(Bitboard mover, Bitboard other, std::uint64_t positions, std::int32_t mobility,
+                                 std::uint64_t emptyPositions, std::int32_t depth, NodeRow& row,
+                                 std::int32_t parentScore, int p) {
+  SplitPoint& split = SplitPointForPly(p);
+  for (; positions != 0; positions &= positions - 1) {
+    const int position = LowestBit(positions);
+    const int bit = BitAtPosition[position];
+    const Bitboard flips = FlipsAtPosition[position](mover, other);
+    if (Exhaustive && flips == 0) continue;
+    Slot& slot = split.slots[split.count++];
+    slot.mover = other & ~flips;
+    slot.other = mover | flips | (Bitboard{1} << bit);
+    slot.emptyPositions = Exhaustive ? emptyPositions & ~(std::uint64_t{1} << position) : 0;
+    slot.square = SquareOfBit(bit);
+    slot.state = SlotState::Pending;
+  }
+  if (split.count == 0) return true;
+  split.search = SearchNodeSlot<ComputerMoves, Exhaustive>;
+  split.depth = depth;
+  split.p = p;
+  split.parentScore = parentScore;
+  split.mobility = mobility;
+  split.order = BitAtPosition;
+  split.bound = row.score;
+  NodeMerger<ComputerMoves> merger(row, parentScore, p);
+  const OrderBits order = BitAtPosition;
+  const bool completed = RunSplitPoint(split, merger, true);
+  SetOrder(order);
+  if (!completed) return false;
+  return !merger.cutOff;
 }
 
 // The search below one root move; see FastSearchNode.
 inline bool SearchBelowRootMove(SearchContext& context, std::int32_t colour) {
   PrepareFastEvaluation();
-  ReadSquareOrder();
-  const Bitboard mover = DiscsOf(colour);
-  const Bitboard other = DiscsOf(3 - colour);
+  SetOrder(OrderOf(SquareOrder));
+  const Bitboard mover = BoardDiscs(colour);
+  const Bitboard other = BoardDiscs(3 - colour);
+  const std::int32_t lastMoverMobility = LastMoverMobilityOfBoard();
 
-  // The last mover's mobility before its move, which a leaf right below
-  // needs: take the move back on the bitboards.
-  std::int32_t lastMoverMobility = 0;
-  if (MoveCount > 0 && History[MoveCount].square != Pass) {
-    const Bitboard flips = FlipsOfLastMove();
-    const Bitboard before = other & ~flips & ~BitOf(History[MoveCount].square);
-    lastMoverMobility = CountBits(LegalMoves(before, mover | flips));
-  }
-
+  Leaves = 0;
   PassRun = context.PassRun;
   const bool computerMoves = colour == ComputerColour;
   const std::int32_t depth = context.Depth + 1;
@@ -484,16 +598,60 @@ inline bool SearchBelowRootMove(SearchContext& context, std::int32_t colour) {
   const std::int32_t start = PlyScore[context.Ply - 1];
   bool result;
   if (DepthLimit >= ExhaustiveDepth) {
-    const std::uint64_t emptyRanks = RanksOf(~(mover | other));
-    result = computerMoves ? Visit<true, true>(mover, other, lastMoverMobility, emptyRanks, depth, root, start, p)
-                           : Visit<false, true>(mover, other, lastMoverMobility, emptyRanks, depth, root, start, p);
+    const std::uint64_t emptyPositions = PositionsOf(~(mover | other));
+    result = computerMoves ? Visit<true, true>(mover, other, lastMoverMobility, emptyPositions, depth, root, start, p)
+                           : Visit<false, true>(mover, other, lastMoverMobility, emptyPositions, depth, root, start, p);
   } else {
     result = computerMoves ? Visit<true, false>(mover, other, lastMoverMobility, 0, depth, root, start, p)
                            : Visit<false, false>(mover, other, lastMoverMobility, 0, depth, root, start, p);
   }
   PlyScore[context.Ply] = root.score;
+  LeafCount += Leaves;
   context.PassRun = PassRun;
   return result;
+}
+
+// One root move of the parallel search, the human to move at ply 1, searched
+// by any thread with rows 0 and 1 and their scores of its own: what it did
+// not write keeps FromRow0, FromRow1 or ScoreUnchanged, for the driver to
+// fill from the rows as they stand when it takes the move over.
+template <bool Exhaustive>
+void SearchRootSlot(SplitPoint&, Slot& slot) {
+  thread_local constinit std::array<Line, 2> rows{};
+  thread_local constinit PlyScoreTable scores{};
+  SetOrder(slot.order);
+  EnsureEdgeMemo();
+  rows[0].fill(FromRow0);
+  rows[1].fill(FromRow1);
+  scores[-1] = Infinity;
+  scores[0] = slot.window;
+  scores[1] = ScoreUnchanged;
+  Line* const outerRows = InPlaceRows;
+  PlyScoreTable* const outerScores = InPlaceScores;
+  InPlaceRows = rows.data();
+  InPlaceScores = &scores;
+  const std::int32_t outerLeaves = Leaves, outerPassRun = PassRun;
+  Leaves = 0;
+  PassRun = 0;
+
+  NodeRow root = NodeRow::Root(0);
+  const std::uint64_t emptyPositions = Exhaustive ? PositionsOf(~(slot.mover | slot.other)) : 0;
+  slot.improved =
+      Visit<false, Exhaustive>(slot.mover, slot.other, slot.lastMoverMobility, emptyPositions, 1, root, Infinity, 1);
+  slot.score0 = root.score;
+  slot.score1 = scores[1];
+  slot.row0 = rows[0];
+  slot.row1 = rows[1];
+  slot.leaves = Leaves;
+
+  Leaves = outerLeaves;
+  PassRun = outerPassRun;
+  InPlaceRows = outerRows;
+  InPlaceScores = outerScores;
+}
+
+inline SlotSearch RootSlotSearch(bool exhaustive) {
+  return exhaustive ? SearchRootSlot<true> : SearchRootSlot<false>;
 }
 
 }  // namespace

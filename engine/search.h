@@ -26,8 +26,9 @@ extern std::int32_t DepthLimit;
 extern std::int32_t LeafCount;
 extern double SearchStart;  // clock reading in days when the computer starts to think
 // Set from any thread to stop a search: both forms test it at every node
-// above the last few squares, so a search of any length ends within
-// milliseconds; what it leaves behind is then meaningless.
+// above the last few squares, on every thread of a parallel search too, so
+// a search of any length ends within milliseconds; what it leaves behind is
+// then meaningless (Board, History and SquareOrder excepted).
 extern std::atomic<bool> AbandonSearch;
 
 struct SearchContext {

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <ctime>
 #include <string>
 #include <vector>
 
 #include "engine/board.h"
 #include "engine/fast_search.h"
+#include "engine/parallel_search.h"
 #include "engine/random.h"
 #include "engine/search.h"
 #include "engine/select.h"
@@ -34,13 +36,6 @@ constexpr std::array<BenchCase, 10> Suite = {{
     {"exact-47", "OOOX----OOXX-X--OXXXXXXOOOOOXOOOOXXXXOXOO--OX-XO-XXXXXOO----XO-- O", 12},
 }};
 
-// The straightforward search first: the fast one must agree with it, and
-// its line shows how many times faster it was.
-constexpr std::array<BenchImplementation, 2> Implementations = {{
-    {"reference", RunReferenceSearch},
-    {"fast", RunEngineSearch},
-}};
-
 double PerSecond(std::int64_t leaves, double seconds) {
   return seconds > 0 ? static_cast<double>(leaves) / seconds : 0.0;
 }
@@ -49,19 +44,29 @@ bool SameResult(const BenchRun& a, const BenchRun& b) {
   return a.move == b.move && a.score == b.score && a.depth == b.depth && a.leaves == b.leaves;
 }
 
-// `ratio`: how many times faster than the first implementation, or 0 for
-// the first itself.
-void PrintRun(std::FILE* out, std::string_view name, std::string_view level,
-              std::string_view implementation, const BenchRun& run, double ratio, bool differs) {
-  std::fprintf(out, "%-14.*s %5.*s %-9.*s %12lld %9.3f %12.0f", static_cast<int>(name.size()),
-               name.data(), static_cast<int>(level.size()), level.data(),
-               static_cast<int>(implementation.size()), implementation.data(),
-               static_cast<long long>(run.leaves), run.seconds,
-               PerSecond(run.leaves, run.seconds));
+double Seconds(const BenchImplementation& implementation, const BenchRun& run) {
+  return implementation.wallClock ? run.wallSeconds : run.seconds;
+}
+
+// `ratio`: how many times faster than the implementation compared with, or
+// 0 for none.
+void PrintRun(std::FILE* out, std::string_view name, std::string_view level, const BenchImplementation& implementation,
+              const BenchRun& run, double ratio, bool differs) {
+  std::fprintf(out, "%-14.*s %5.*s %-9.*s %12lld %9.3f %9.3f %12.0f", static_cast<int>(name.size()), name.data(),
+               static_cast<int>(level.size()), level.data(), static_cast<int>(implementation.name.size()),
+               implementation.name.data(), static_cast<long long>(run.leaves), run.seconds, run.wallSeconds,
+               PerSecond(run.leaves, Seconds(implementation, run)));
   if (ratio > 0) {
-    std::fprintf(out, " %7.1fx", ratio);
+    // A speed-up on several threads is small: one more digit.
+    std::fprintf(out, implementation.wallClock ? " %7.2fx" : " %7.1fx", ratio);
   } else {
     std::fprintf(out, " %8s", "");
+  }
+  const std::int64_t searched = run.counted + run.thrownAway;
+  if (implementation.wallClock && searched > 0) {
+    std::fprintf(out, " %6.1f%%", 100.0 * static_cast<double>(run.thrownAway) / static_cast<double>(searched));
+  } else {
+    std::fprintf(out, " %7s", "");
   }
   if (!name.starts_with("total")) {
     std::fprintf(out, "  %s %6d %5d", SquareName(run.move).c_str(), run.score, run.depth);
@@ -69,25 +74,48 @@ void PrintRun(std::FILE* out, std::string_view name, std::string_view level,
   std::fprintf(out, "%s\n", differs ? "  DIFFERS" : "");
 }
 
-double Ratio(const BenchRun& first, const BenchRun& run) {
-  return run.seconds > 0 ? first.seconds / run.seconds : 0.0;
+// How many times faster implementation i ran than the one it is compared
+// with, or 0 for the first.
+template <typename Runs>
+double Ratio(std::span<const BenchImplementation> implementations, const Runs& runs, std::size_t i) {
+  if (i == 0) return 0.0;
+  const BenchImplementation& implementation = implementations[i];
+  const double seconds = Seconds(implementation, runs[i]);
+  return seconds > 0 ? Seconds(implementation, runs[implementation.comparedWith]) / seconds : 0.0;
 }
 
 // Processor time of this program: what the search itself costs, whatever
 // else the machine runs meanwhile.
 double ProcessorSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
+double WallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+BenchRun RunWithThreads(const BenchCase& benchCase, int threads) {
+  const Position position = ParsePosition(benchCase.position);
+  const int outerThreads = SearchThreads;
+  SearchThreads = threads;
+  StartSearchThreads();  // outside the timing
+  SeedRandom(1);
+  const double start = ProcessorSeconds(), wallStart = WallSeconds();
+  const Square move = ChooseMove(position, benchCase.level, DefaultCoefficients);
+  BenchRun run{move, PlyScore[0], DepthLimit, LeafCount, ProcessorSeconds() - start, WallSeconds() - wallStart};
+  run.counted = CountedLeaves;
+  run.thrownAway = ThrownAwayLeaves.load();
+  SearchThreads = outerThreads;
+  return run;
+}
+
 }  // namespace
 
 std::span<const BenchCase> BenchSuite() { return Suite; }
 
-BenchRun RunEngineSearch(const BenchCase& benchCase) {
-  const Position position = ParsePosition(benchCase.position);
-  SeedRandom(1);
-  const double start = ProcessorSeconds();
-  const Square move = ChooseMove(position, benchCase.level, DefaultCoefficients);
-  return {move, PlyScore[0], DepthLimit, LeafCount, ProcessorSeconds() - start};
-}
+int BenchThreads = HardwareThreads();
+
+BenchRun RunEngineSearch(const BenchCase& benchCase) { return RunWithThreads(benchCase, 1); }
+
+BenchRun RunParallelSearch(const BenchCase& benchCase) { return RunWithThreads(benchCase, BenchThreads); }
 
 BenchRun RunReferenceSearch(const BenchCase& benchCase) {
   RootMoveSearch = SearchNode;
@@ -98,8 +126,8 @@ BenchRun RunReferenceSearch(const BenchCase& benchCase) {
 
 bool RunBench(std::span<const BenchCase> suite, std::span<const BenchImplementation> implementations, int runs,
               std::FILE* out) {
-  std::fprintf(out, "%-14s %5s %-9s %12s %9s %12s %8s  %s\n", "position", "level", "search",
-               "leaves", "cpu s", "leaves/s", "ratio", "move score depth");
+  std::fprintf(out, "%-14s %5s %-9s %12s %9s %9s %12s %8s %7s  %s\n", "position", "level", "search", "leaves",
+               "cpu s", "wall s", "leaves/s", "ratio", "thrown", "move score depth");
   constexpr std::size_t MaxImplementations = 8;
   const std::size_t count = std::min(implementations.size(), MaxImplementations);
   // Round after round over the whole suite, the forms taking turns on each
@@ -112,7 +140,11 @@ bool RunBench(std::span<const BenchCase> suite, std::span<const BenchImplementat
       for (std::size_t i = 0; i < count; ++i) {
         const BenchRun run = implementations[i].run(suite[c]);
         if (r > 0 && !SameResult(best[c][i], run)) differs[c][i] = true;
-        if (r == 0 || run.seconds < best[c][i].seconds) best[c][i] = run;
+        const double fastestWall = r == 0 ? run.wallSeconds : std::min(run.wallSeconds, best[c][i].wallSeconds);
+        if (r == 0 || Seconds(implementations[i], run) < Seconds(implementations[i], best[c][i])) best[c][i] = run;
+        // The wall column shows the fastest run by the wall clock, the one
+        // that a search on several threads is compared with.
+        best[c][i].wallSeconds = fastestWall;
       }
     }
   }
@@ -122,15 +154,17 @@ bool RunBench(std::span<const BenchCase> suite, std::span<const BenchImplementat
     for (std::size_t i = 0; i < count; ++i) {
       const bool caseDiffers = differs[c][i] || (i > 0 && !SameResult(best[c][0], best[c][i]));
       agree = agree && !caseDiffers;
-      PrintRun(out, suite[c].name, std::to_string(suite[c].level), implementations[i].name, best[c][i],
-               i > 0 ? Ratio(best[c][0], best[c][i]) : 0.0, caseDiffers);
+      PrintRun(out, suite[c].name, std::to_string(suite[c].level), implementations[i], best[c][i],
+               Ratio(implementations, best[c], i), caseDiffers);
       totals[i].leaves += best[c][i].leaves;
       totals[i].seconds += best[c][i].seconds;
+      totals[i].wallSeconds += best[c][i].wallSeconds;
+      totals[i].counted += best[c][i].counted;
+      totals[i].thrownAway += best[c][i].thrownAway;
     }
   }
   for (std::size_t i = 0; i < count; ++i) {
-    PrintRun(out, "total", "", implementations[i].name, totals[i], i > 0 ? Ratio(totals[0], totals[i]) : 0.0,
-             false);
+    PrintRun(out, "total", "", implementations[i], totals[i], Ratio(implementations, totals, i), false);
   }
   return agree;
 }
@@ -140,10 +174,23 @@ int BenchCommand(Arguments arguments) {
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     if (!IsOptionArgument(arguments[i]))
       throw CommandLineError("bench: unexpected argument '" + std::string(arguments[i]) + "'");
-    const Option option = TakeOption(arguments, i, "bench", {"--runs"});
-    runs = static_cast<int>(ParseWholeNumber(option.value, 1, 20, "bench: runs"));
+    const Option option = TakeOption(arguments, i, "bench", {"--runs", "--threads"});
+    if (option.name == "--runs") {
+      runs = static_cast<int>(ParseWholeNumber(option.value, 1, 20, "bench: runs"));
+    } else {
+      BenchThreads = ParseThreads(option.value, "bench");
+    }
   }
-  return RunBench(Suite, Implementations, runs, stdout) ? 0 : 1;
+  // The straightforward search first: the fast one must agree with it, and
+  // its line shows how many times faster it was; then the fast one on
+  // BenchThreads threads against the fast one on one, by the wall clock.
+  const std::string threadsName = std::to_string(BenchThreads) + (BenchThreads == 1 ? " thread" : " threads");
+  const std::array<BenchImplementation, 3> implementations = {{
+      {"reference", RunReferenceSearch},
+      {"fast", RunEngineSearch},
+      {threadsName, RunParallelSearch, 1, true},
+  }};
+  return RunBench(Suite, implementations, runs, stdout) ? 0 : 1;
 }
 
 }  // namespace virelle::tool

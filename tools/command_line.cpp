@@ -23,6 +23,10 @@ std::int64_t ParseWholeNumber(std::string_view text, std::int64_t min, std::int6
   return value;
 }
 
+int ParseThreads(std::string_view text, std::string_view command) {
+  return static_cast<int>(ParseWholeNumber(text, 1, MaxThreads, std::string(command) + ": threads"));
+}
+
 bool IsOptionArgument(std::string_view argument) {
   std::size_t dashes = 0;
   while (dashes < 2 && dashes < argument.size() && argument[dashes] == '-') ++dashes;

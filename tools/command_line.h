@@ -40,4 +40,8 @@ struct Option {
 Option TakeOption(std::span<char* const> arguments, std::size_t& at, std::string_view command,
                   std::initializer_list<std::string_view> known);
 
+// The value of --threads: how many threads the search uses, 1..MaxThreads.
+constexpr int MaxThreads = 64;
+int ParseThreads(std::string_view text, std::string_view command);
+
 }  // namespace virelle::tool

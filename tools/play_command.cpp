@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/board.h"
+#include "engine/parallel_search.h"
 #include "engine/select.h"
 #include "engine/sides.h"
 #include "game/flow.h"
@@ -25,6 +26,7 @@ namespace {
 struct PlayRequest {
   std::int32_t level = DefaultLevel;
   std::int32_t computer = White;
+  int threads = HardwareThreads();
   std::optional<std::string> saveFile;
   std::optional<Position> position;
 };
@@ -44,9 +46,11 @@ PlayRequest ParsePlayArguments(Arguments arguments) {
       request.position = ParsePosition(argument);
       continue;
     }
-    const Option option = TakeOption(arguments, i, "play", {"--level", "--computer", "--save"});
+    const Option option = TakeOption(arguments, i, "play", {"--level", "--computer", "--save", "--threads"});
     if (option.name == "--level") {
       request.level = static_cast<std::int32_t>(ParseWholeNumber(option.value, 1, 12, "play: level"));
+    } else if (option.name == "--threads") {
+      request.threads = ParseThreads(option.value, "play");
     } else if (option.name == "--computer") {
       request.computer = ParseColour(option.value);
     } else {
@@ -77,6 +81,7 @@ Square FirstLegalSquare() {
 
 int PlayCommand(Arguments arguments) {
   const PlayRequest request = ParsePlayArguments(arguments);
+  SearchThreads = request.threads;
   SilentView view;
   SetView(&view);
   InitGameState();

@@ -5,6 +5,7 @@
 
 #include "engine/board.h"
 #include "engine/evaluate.h"
+#include "engine/parallel_search.h"
 #include "engine/random.h"
 #include "engine/search.h"
 #include "engine/select.h"
@@ -39,6 +40,7 @@ Coefficients ParseCoefficients(std::string_view text) {
 struct SearchRequest {
   std::int32_t level = DefaultLevel;
   Coefficients coefficients = DefaultCoefficients;
+  int threads = HardwareThreads();
   Position position;
 };
 
@@ -53,9 +55,11 @@ SearchRequest ParseSearchArguments(Arguments arguments) {
       havePosition = true;
       continue;
     }
-    const Option option = TakeOption(arguments, i, "search", {"--level", "--coefs"});
+    const Option option = TakeOption(arguments, i, "search", {"--level", "--coefs", "--threads"});
     if (option.name == "--level") {
       request.level = static_cast<std::int32_t>(ParseWholeNumber(option.value, 1, 12, "search: level"));
+    } else if (option.name == "--threads") {
+      request.threads = ParseThreads(option.value, "search");
     } else {
       request.coefficients = ParseCoefficients(option.value);
     }
@@ -100,6 +104,7 @@ std::string DescribeChoice(Square move) {
 int SearchCommand(Arguments arguments) {
   const SearchRequest request = ParseSearchArguments(arguments);
   SeedRandomFromClock();
+  SearchThreads = request.threads;
   const Square move = ChooseMove(request.position, request.level, request.coefficients);
   std::printf("%s\n", DescribeChoice(move).c_str());
   return 0;

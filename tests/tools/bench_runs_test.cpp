@@ -82,6 +82,35 @@ TEST(BenchRunsTest, EachRoundGoesOverTheWholeSuite) {
   EXPECT_EQ(Occurrences(output.text, "5.0x"), 1) << output.text;
 }
 
+// A search on several threads is compared with the fast one by the wall
+// clock, and shows the share of its leaves that it threw away.
+TEST(BenchRunsTest, ThreadsAreComparedByTheWallClockWithTheirLeavesThrownAway) {
+  static std::vector<BenchRun> threadRuns;
+  constexpr auto scriptedThreads = [](const BenchCase& benchCase) { return NextOf(threadRuns, 't', benchCase); };
+  const std::array<BenchImplementation, 3> implementations = {{
+      {"reference", ScriptedReference},
+      {"fast", ScriptedFast},
+      {"2 threads", scriptedThreads, 1, true},
+  }};
+  BenchRun fast = Timed(0.5), parallel = Timed(0.9);
+  fast.wallSeconds = 0.5;
+  parallel.wallSeconds = 0.25;  // twice as fast on the wall, more processor time
+  parallel.counted = 1500;
+  parallel.thrownAway = 500;
+  ReferenceRuns = {Timed(2.0)};
+  FastRuns = {fast};
+  threadRuns = {parallel};
+  std::FILE* out = std::tmpfile();
+  EXPECT_TRUE(RunBench(OneCase, implementations, 1, out));
+  std::rewind(out);
+  std::string text;
+  for (int c; (c = std::fgetc(out)) != EOF;) text += static_cast<char>(c);
+  std::fclose(out);
+  EXPECT_EQ(Occurrences(text, "2.00x"), 2) << text;  // the case and the total
+  EXPECT_EQ(Occurrences(text, "25.0%"), 2) << text;
+  EXPECT_EQ(text.find("DIFFERS"), std::string::npos) << text;
+}
+
 TEST(BenchRunsTest, ADisagreementIsMarkedWhereverItShows) {
   const struct {
     const char* what;

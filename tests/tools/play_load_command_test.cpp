@@ -158,6 +158,17 @@ TEST_F(PlayLoad, PlayedGamesSaveAndLoadBackTheSame) {
   }
 }
 
+// The game with one thread and with more than this machine has cores:
+// the same moves, the same figures, the same file.
+TEST_F(PlayLoad, EveryNumberOfThreadsPlaysTheSameGame) {
+  const std::string one = PathOf("one.vir"), three = PathOf("three.vir");
+  const ToolResult sequential = RunTool({"play", "--level", "6", "--threads", "1", "--save", one});
+  const ToolResult parallel = RunTool({"play", "--level", "6", "--threads=3", "--save", three});
+  EXPECT_EQ(sequential.status, 0);
+  EXPECT_EQ(parallel.out, sequential.out);
+  EXPECT_EQ(CheckLoadOutput(RunTool({"load", three})).record, CheckLoadOutput(RunTool({"load", one})).record);
+}
+
 TEST_F(PlayLoad, TheLevelIsFourUnlessGiven) {
   const std::string file = PathOf("level.vir");
   CheckPlayOutput(RunTool({"play", "--save", file}));
@@ -259,6 +270,8 @@ TEST_F(PlayLoad, WrongCommandLinesAreRefused) {
       {"play", "--computer", "red"},
       {"play", "--bogus"},
       {"play", "--save"},
+      {"play", "--threads", "0"},
+      {"play", "--threads"},
       {"play", "not a position"},
       {"play", std::string(64, '-') + " X", std::string(64, '-') + " O"},
       {"load"},

@@ -90,6 +90,13 @@ TEST(SearchCommandTest, TheSameStateGivesTheSameChoice) {
   EXPECT_EQ(Search({"--level", "3", Midgame}), Search({Midgame, "--level=3"}));
 }
 
+// Deep enough for the nodes below the root moves to split.
+TEST(SearchCommandTest, EveryNumberOfThreadsGivesTheSameLine) {
+  const std::string sequential = Search({"--level", "9", "--threads", "1", Midgame});
+  for (const char* threads : {"2", "4"}) EXPECT_EQ(Search({"--level", "9", "--threads", threads, Midgame}), sequential);
+  EXPECT_EQ(Search({"--level", "9", Midgame}), sequential);
+}
+
 TEST(SearchCommandTest, LevelAndCoefficientsReachTheSearch) {
   EXPECT_EQ(ParseSearchLine(Search({"--level", "2", Midgame})).depth, 2);
   EXPECT_EQ(ParseSearchLine(Search({"--level", "12", "--level", "1", Midgame})).depth, 1);
