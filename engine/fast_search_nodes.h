@@ -558,7 +558,7 @@ template <bool ComputerMoves, bool Exhaustive>
     const int bit = BitAtPosition[position];
     const Bitboard flips = FlipsAtPosition[position](mover, other);
     if (Exhaustive && flips == 0) continue;
-    Slot& slot = split.slots[split.count++];
+    Slot& slot = split.entries[split.count++];
     slot.mover = other & ~flips;
     slot.other = mover | flips | (Bitboard{1} << bit);
     slot.emptyPositions = Exhaustive ? emptyPositions & ~(std::uint64_t{1} << position) : 0;

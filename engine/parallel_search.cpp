@@ -149,7 +149,7 @@ bool Stopped() { return AbandonSearch.load(std::memory_order_relaxed) || ChainSt
 // now running with the node's score as it stands.
 int ClaimSlot(SplitPoint& split) {
   for (int i = split.merged; i < split.count; ++i) {
-    Slot& slot = split.slots[i];
+    Slot& slot = split.entries[i];
     if (slot.state != SlotState::Pending) continue;
     slot.state = SlotState::Running;
     slot.window = split.bound;
@@ -165,7 +165,7 @@ int ClaimSlot(SplitPoint& split) {
 // all; running ones stop.
 void CancelFrom(SplitPoint& split, int from) {
   for (int i = from; i < split.count; ++i) {
-    Slot& slot = split.slots[i];
+    Slot& slot = split.entries[i];
     if (slot.state == SlotState::Running && !slot.stop.load()) {
       slot.stop.store(true);
       slot.runnerInterrupt->store(true);
@@ -179,7 +179,7 @@ void CancelFrom(SplitPoint& split, int from) {
 // Searches a claimed slot, then marks it Done, or Pending when it or a slot
 // around it was stopped meanwhile (its result is then meaningless).
 void SearchSlot(SplitPoint& split, int index) {
-  Slot& slot = split.slots[index];
+  Slot& slot = split.entries[index];
   SplitPoint* const outer = Current;
   Current = &split;
   StopChain[StopDepth++] = &slot.stop;
@@ -275,7 +275,7 @@ bool RunSplitPoint(SplitPoint& split, SlotMerger& merger, bool openNow) {
     // Take over the finished slots in order.
     bool cutOff = false;
     while (split.merged < split.count) {
-      Slot& slot = split.slots[split.merged];
+      Slot& slot = split.entries[split.merged];
       if (slot.state != SlotState::Done) break;
       if (!split.independent && slot.window != split.bound) {
         slot.state = SlotState::Pending;  // searched with a window that turned out wrong
@@ -327,7 +327,7 @@ bool RunSplitPoint(SplitPoint& split, SlotMerger& merger, bool openNow) {
   }
   // What was searched beyond the last merged slot counts as thrown away.
   for (int i = split.merged; i < split.count; ++i) {
-    Slot& slot = split.slots[i];
+    Slot& slot = split.entries[i];
     if (slot.state == SlotState::Done) ThrownAwayLeaves.fetch_add(slot.leaves, std::memory_order_relaxed);
     slot.state = SlotState::Pending;
   }

@@ -115,7 +115,7 @@ struct SplitPoint {
   int merged = 0;   // slots taken over, in order
   int running = 0;  // slots being searched
   std::int32_t bound = 0;  // the node's score after the merged slots
-  std::array<Slot, SlotCapacity> slots;
+  std::array<Slot, SlotCapacity> entries;  // not "slots": a macro of Qt's
 };
 
 // What the owner does with each slot it takes over, in order.

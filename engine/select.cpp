@@ -120,7 +120,7 @@ void RunPassInParallel(PassKind kind, bool twoPasses) {
   SplitPoint& split = BeginParallelPass();
   const bool reorder = kind == PassKind::Final && twoPasses;
   for (std::int32_t i = 1; i <= MoveListCount; ++i) {
-    Slot& slot = split.slots[split.count++];
+    Slot& slot = split.entries[split.count++];
     slot.square = MoveList[i];
     PlayMove(slot.square, ComputerColour);
     slot.mover = BoardDiscs(HumanColour);
