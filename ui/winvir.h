@@ -148,6 +148,7 @@ class Twinvir : public QMainWindow, public GameView {
   void FrameIndicator(PaintBox* box, std::int32_t colour);
   void ShowBox(QMessageBox& box);
   void EndWaits();
+  void EndDialogs();
   // Runs a local event loop until `loop` quits; closing the window ends it.
   void RunWait(QEventLoop& loop);
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
@@ -209,8 +210,19 @@ void Twinvir::FormClose() {
   // Whatever the game flow still runs shows nothing more and waits no longer.
   EndWaits();
   if (openBox_) openBox_->done(QMessageBox::Ok);
+  EndDialogs();
   SetScreenPointer(Pointer::Default);
   if (onClosed) onClosed();
+}
+
+// A dialog left open (a file dialog, the About box, the advanced options)
+// would keep the program alive once the window is gone: each ends as its
+// cancel button would end it.
+void Twinvir::EndDialogs() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QDialog*>(widget);
+    if (dialog != nullptr && dialog->isVisible()) dialog->reject();
+  }
 }
 
 }  // namespace virelle

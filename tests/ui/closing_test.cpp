@@ -1,4 +1,5 @@
 // Closing the main window while the game flow is still at work.
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTest>
@@ -62,6 +63,21 @@ TEST_F(ClosingTest, ASearchShowingItsAnalysisIsAbandoned) {
   EXPECT_TRUE(closing->messages.empty());
   EXPECT_FALSE(closing->isVisible());
   EXPECT_TRUE(ProfileText().contains(QStringLiteral("Niveau=9")));
+}
+
+// A termination signal, say, closes the window while a dialog of ours is
+// open: the dialog ends too, or the program would wait for it.
+TEST_F(ClosingTest, ClosingEndsTheDialogsThatAreOpen) {
+  QTimer::singleShot(50, window.get(), [this] { window->close(); });
+  // Should the dialog stay open, the test fails instead of waiting for ever.
+  QTimer::singleShot(5000, aboutBox.get(), [this] { aboutBox->done(QDialog::Accepted); });
+  QElapsedTimer clock;
+  clock.start();
+  window->Apropos1Click();
+  EXPECT_LT(clock.elapsed(), 4000);
+  EXPECT_FALSE(aboutBox->isVisible());
+  EXPECT_EQ(aboutBox->result(), QDialog::Rejected);
+  EXPECT_TRUE(Closing);
 }
 
 }  // namespace
