@@ -10,6 +10,8 @@
 #include <immintrin.h>
 #endif
 
+#include "engine/quiet_thread.h"
+
 namespace virelle {
 
 int SearchThreads = HardwareThreads();
@@ -62,7 +64,7 @@ class Pool {
     workers_.clear();
     for (int i = 0; i <= helpers; ++i) workers_.push_back(std::make_unique<Worker>());
     quit_ = false;
-    for (int i = 1; i <= helpers; ++i) threads_.emplace_back([this, i] { HelperMain(i); });
+    for (int i = 1; i <= helpers; ++i) threads_.push_back(StartQuietThread([this, i] { HelperMain(i); }));
   }
 
   Worker& Master() { return *workers_[0]; }

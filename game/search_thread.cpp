@@ -1,12 +1,11 @@
 #include "game/search_thread.h"
 
-#include <csignal>
-
 #include <array>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
+#include "engine/quiet_thread.h"
 #include "engine/select.h"
 #include "game/view.h"
 
@@ -30,7 +29,7 @@ class SearchThread {
 
   void Start(GameView& waker) {
     std::lock_guard lock(mutex_);
-    if (!thread_.joinable()) StartThread();
+    if (!thread_.joinable()) thread_ = StartQuietThread([this] { Run(); });
     waker_ = &waker;
     first_ = count_ = 0;
     ended_ = false;
@@ -71,19 +70,6 @@ class SearchThread {
   }
 
  private:
-  // The termination signals are left to the thread that started the search
-  // (the window thread closes the game on them, and a save holds them back
-  // while its new file is being written): the search thread is born with
-  // them blocked.
-  void StartThread() {
-    sigset_t signals, before;
-    sigemptyset(&signals);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&signals, signal);
-    pthread_sigmask(SIG_BLOCK, &signals, &before);
-    thread_ = std::thread([this] { Run(); });
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  }
-
   void Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
