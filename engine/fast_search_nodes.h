@@ -187,7 +187,8 @@ bool PassTurn(Bitboard mover, Bitboard other, std::uint64_t emptyPositions, std:
 
 template <bool ComputerMoves, bool Exhaustive>
 bool SplitRest(Bitboard mover, Bitboard other, std::uint64_t positions, std::int32_t mobility,
-               std::uint64_t emptyPositions, std::int32_t depth, NodeRow& row, std::int32_t parentScore, int p);
+               std::uint64_t emptyPositions, std::int32_t depth, NodeRow& row, std::int32_t parentScore,
+               std::int32_t startScore, int p);
 
 // Whether a node splits after its first move: see SplitMinPlies.
 template <bool Exhaustive>
@@ -470,7 +471,7 @@ template <bool ComputerMoves, bool Exhaustive>
     if (moved && !byBits && WorthSplitting<Exhaustive>(mover, other, depth, p)) {
       // The first move is searched: the others side by side.
       result = SplitRest<ComputerMoves, Exhaustive>(mover, other, positions, mobility, emptyPositions, depth, row,
-                                                    parentRow.score, p);
+                                                    parentRow.score, startScore, p);
       break;
     }
     const int position = LowestBit(positions);
@@ -551,7 +552,7 @@ class NodeMerger final : public SlotMerger {
 template <bool ComputerMoves, bool Exhaustive>
 [[gnu::noinline]] bool SplitRest(Bitboard mover, Bitboard other, std::uint64_t positions, std::int32_t mobility,
                                  std::uint64_t emptyPositions, std::int32_t depth, NodeRow& row,
-                                 std::int32_t parentScore, int p) {
+                                 std::int32_t parentScore, std::int32_t startScore, int p) {
   SplitPoint& split = SplitPointForPly(p);
   for (; positions != 0; positions &= positions - 1) {
     const int position = LowestBit(positions);
@@ -570,6 +571,7 @@ template <bool ComputerMoves, bool Exhaustive>
   split.depth = depth;
   split.p = p;
   split.parentScore = parentScore;
+  split.startScore = startScore;
   split.mobility = mobility;
   split.order = BitAtPosition;
   split.bound = row.score;

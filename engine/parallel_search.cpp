@@ -15,7 +15,7 @@
 namespace virelle {
 
 int SearchThreads = HardwareThreads();
-std::int32_t SplitMinPlies = 4;
+std::int32_t SplitMinPlies = 5;
 std::int32_t SplitMinEmpties = 12;
 std::atomic<std::int64_t> ThrownAwayLeaves = 0;
 std::int64_t CountedLeaves = 0;
@@ -80,18 +80,23 @@ class Pool {
 
   bool Active() const { return active_.load(std::memory_order_relaxed); }
 
-  // An open split point with a slot to take, the shallowest first: among
-  // those below `below` when it is given.
+  // An open split point with a slot to take: one whose score is unchanged
+  // first, then the shallowest; among those below `below` when it is given.
   SplitPoint* FindWork(const SplitPoint* below) {
     SplitPoint* best = nullptr;
+    bool bestUnchanged = false;
+    int bestPly = 0;
     for (const auto& worker : workers_) {
       for (SplitPoint& split : worker->splits) {
         if (!split.open.load(std::memory_order_acquire)) continue;
         const int ply = split.ply.load(std::memory_order_relaxed);
         if (ply <= DeepestOwnedPly) continue;
-        if (best && ply >= best->ply.load(std::memory_order_relaxed)) continue;
+        const bool unchanged = split.unchanged.load(std::memory_order_relaxed);
+        if (best && (unchanged < bestUnchanged || (unchanged == bestUnchanged && ply >= bestPly))) continue;
         if (below && !IsBelow(split, below)) continue;
         best = &split;
+        bestUnchanged = unchanged;
+        bestPly = ply;
       }
     }
     return best;
@@ -272,6 +277,7 @@ bool RunSplitPoint(SplitPoint& split, SlotMerger& merger, bool openNow) {
   bool stopped = false;
   int spins = 0;
   std::unique_lock lock(split.mutex);
+  split.unchanged.store(split.bound == split.startScore, std::memory_order_relaxed);
   if (openNow) split.open.store(true, std::memory_order_release);
   for (;;) {
     // Take over the finished slots in order.
@@ -292,6 +298,7 @@ bool RunSplitPoint(SplitPoint& split, SlotMerger& merger, bool openNow) {
       if (cutOff) break;
       if (!split.independent && verdict.bound != split.bound) {
         split.bound = verdict.bound;
+        split.unchanged.store(false, std::memory_order_relaxed);
         CancelFrom(split, split.merged);
       }
       if (!split.open.load(std::memory_order_relaxed)) split.open.store(true, std::memory_order_release);

@@ -100,6 +100,10 @@ struct SplitPoint {
   std::atomic<bool> open = false;  // has slots that other threads may take
   std::atomic<SplitPoint*> parent = nullptr;  // whose slot its owner searched when it split
   std::atomic<int> ply = 0;
+  // The node's score is still the one it started with: none of its moves so
+  // far came back better. Such a node's later moves mostly fail too, so a
+  // slot taken there is seldom searched again: threads look there first.
+  std::atomic<bool> unchanged = false;
 
   // Set by the owner before it opens the split point.
   SlotSearch search = nullptr;  // the build of the fast search that searches a slot
@@ -107,6 +111,7 @@ struct SplitPoint {
   std::int32_t depth = 0;
   int p = 0;                    // the node's ply
   std::int32_t parentScore = 0;
+  std::int32_t startScore = 0;  // the node's score as it started
   std::int32_t mobility = 0;
   OrderBits order{};
   int count = 0;

@@ -136,6 +136,7 @@ void RunPassInParallel(PassKind kind, bool twoPasses) {
   split.search = FastRootSlotSearch(DepthLimit >= ExhaustiveDepth);
   split.independent = kind == PassKind::Preliminary;
   split.bound = -Infinity;
+  split.startScore = -Infinity;
   RootMerger merger(kind);
   RunSplitPoint(split, merger, split.independent);
   EndParallelPass();
