@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <system_error>
 
 namespace virelle {
@@ -18,10 +19,6 @@ namespace {
 
 constexpr int MostLinksFollowed = 40;  // as the system follows at most
 constexpr int NewFileAttempts = 100;
-
-[[noreturn]] void ThrowSystemError(int error) {
-  throw std::system_error(error, std::generic_category());
-}
 
 std::string FolderOf(const std::string& name) {
   const std::size_t slash = name.rfind('/');
@@ -105,7 +102,7 @@ class NewFile {
       path_ = start + UniqueSuffix(attempt);
       const int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
       if (fd >= 0) {
-        fd_ = fd;
+        file_.emplace(fd);
         return;
       }
       if (errno != EEXIST) break;
@@ -116,17 +113,10 @@ class NewFile {
   }
   NewFile(const NewFile&) = delete;
   NewFile& operator=(const NewFile&) = delete;
-  ~NewFile() {
-    if (fd_ >= 0) close(fd_);
-    Remove();
-  }
+  ~NewFile() { Remove(); }
 
-  int fd() const { return fd_; }
-  void Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    if (close(fd) != 0) ThrowSystemError(errno);
-  }
+  int fd() const { return file_->get(); }
+  void Close() { file_->Close(); }
   void Remove() {
     if (!path_.empty()) unlink(path_.c_str());
     path_.clear();
@@ -138,7 +128,7 @@ class NewFile {
 
  private:
   std::string path_;
-  int fd_ = -1;
+  std::optional<FileDescriptor> file_;
 };
 
 void WriteAllAt(int fd, const void* bytes, std::size_t length, off_t offset) {
@@ -208,6 +198,8 @@ void ReplaceFile(const std::string& target, const void* bytes, std::size_t lengt
 }
 
 }  // namespace
+
+void ThrowSystemError(int error) { throw std::system_error(error, std::generic_category()); }
 
 OpenOutcome OpenRegularFile(const std::string& name, int& fd, int& error) {
   struct stat info {};

@@ -16,6 +16,9 @@ namespace virelle {
 // where a regular file is needed.
 constexpr int NotARegularFile = EOPNOTSUPP;
 
+// Throws std::system_error for the system's error number.
+[[noreturn]] void ThrowSystemError(int error);
+
 enum class OpenOutcome { Opened, NotRegular, Failed };
 
 // Opens a regular file for reading. A FIFO, device or socket is not opened

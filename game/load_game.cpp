@@ -28,10 +28,6 @@ struct FileBytes {
   std::size_t length = 0;
 };
 
-[[noreturn]] void ThrowSystemError(int error) {
-  throw std::system_error(error, std::generic_category());
-}
-
 // The file's first ReadLimit bytes, and its length up to that limit. A FIFO,
 // a device or a socket holds no saved game: it reads as empty, unopened.
 void ReadFileStart(const std::string& name, FileBytes& file) {

@@ -67,8 +67,7 @@ TEST(AllocationTest, ChoosingAMoveAllocatesNothingAndRestoresTheState) {
     test::ResetEngine();
     test::SetPosition(c.position);
     Level = c.level;
-    ComputerColour = SideToMove;
-    HumanColour = Opponent(SideToMove);
+    test::ComputerToMove();
     const auto before = test::TakeSnapshot();
     Allocations = 0;
     Releases = 0;

@@ -16,6 +16,11 @@ std::string Rows(std::initializer_list<std::string_view> rows, char side) {
   return text;
 }
 
+void ComputerToMove() {
+  ComputerColour = SideToMove;
+  HumanColour = Opponent(SideToMove);
+}
+
 void ResetEngine() {
   InitTables();
   SetDefaultCoefficients();

@@ -23,6 +23,9 @@ std::string Rows(std::initializer_list<std::string_view> rows, char side);
 // level 4, an empty record.
 void ResetEngine();
 
+// The computer plays the side to move.
+void ComputerToMove();
+
 // Puts a position in the command-line form on the board, MoveCount 0.
 void SetPosition(std::string_view position);
 

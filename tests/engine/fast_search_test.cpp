@@ -161,8 +161,7 @@ TEST(FastSearchTest, ChoosesAsTheStraightforwardSearchOnPositionsOfRandomGames) 
       discs = level == 6 ? 12 + static_cast<int>(random() % 28) : 52 + static_cast<int>(random() % 10);
     }
     if (!PlayRandomGame(random, discs)) continue;
-    ComputerColour = SideToMove;
-    HumanColour = Opponent(SideToMove);
+    ComputerToMove();
     Level = level;
     const CoefficientSet& set = CoefficientSets[game % CoefficientSets.size()];
     UseCoefficients(set);
@@ -177,8 +176,7 @@ TEST(FastSearchTest, ChoosesAsTheStraightforwardSearchInExactEndgames) {
     // From 6 to 13 empty squares: exact with one pass, or after a preliminary pass.
     const int discs = 51 + static_cast<int>(random() % 8);
     if (!PlayRandomGame(random, discs)) continue;
-    ComputerColour = SideToMove;
-    HumanColour = Opponent(SideToMove);
+    ComputerToMove();
     Level = discs >= 54 ? 1 + static_cast<std::int32_t>(random() % 12) : 7 + static_cast<std::int32_t>(random() % 6);
     const CoefficientSet& set = CoefficientSets[game % CoefficientSets.size()];
     UseCoefficients(set);
@@ -195,8 +193,7 @@ TEST(FastSearchTest, ChoosesAsTheStraightforwardSearchOnEditedBoards) {
     ResetEngine();
     boards.Next();
     SideToMove = 1 + boards.Below(2);
-    ComputerColour = SideToMove;
-    HumanColour = Opponent(SideToMove);
+    ComputerToMove();
     Level = 1 + boards.Below(5);
     const CoefficientSet& set = CoefficientSets[n % CoefficientSets.size()];
     UseCoefficients(set);
@@ -217,8 +214,7 @@ TEST(FastSearchTest, PlaysWholeGamesAsTheStraightforwardSearch) {
       PrincipalVariation[0][0] = NoMove;
       int passes = 0;
       while (passes < 2 && !IsBoardFull()) {
-        ComputerColour = SideToMove;
-        HumanColour = Opponent(SideToMove);
+        ComputerToMove();
         const Square move =
             ExpectSameChoice(Describe(0, 0, level, set) + " move " + std::to_string(MoveCount + 1));
         if (HasFailure()) return;

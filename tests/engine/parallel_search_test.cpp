@@ -72,11 +72,6 @@ Square ExpectSameChoiceWithThreads(const std::string& where) {
   return reference.move;
 }
 
-void ComputerToMove() {
-  ComputerColour = SideToMove;
-  HumanColour = Opponent(SideToMove);
-}
-
 TEST(ParallelSearchTest, ChoosesAsOneThreadOnPositionsOfRandomGames) {
   const SplitEverywhere splits;
   std::mt19937_64 random(4242);

@@ -24,8 +24,7 @@ class SearchTest : public ::testing::Test {
 
   static void ComputerToMove(const std::string& position) {
     SetPosition(position);
-    ComputerColour = SideToMove;
-    HumanColour = Opponent(SideToMove);
+    test::ComputerToMove();
     DiscWeight = DiscWeightFor(DiscCount[Black] + DiscCount[White]);
   }
 

@@ -80,8 +80,7 @@ class SelectMoveTest : public ::testing::Test {
   static void ComputerToMove(const std::string& position, std::int32_t level) {
     SetPosition(position);
     Level = level;
-    ComputerColour = SideToMove;
-    HumanColour = Opponent(SideToMove);
+    test::ComputerToMove();
   }
 };
 

@@ -39,6 +39,11 @@ void WriteAll(int fd, const std::string& text) {
 
 }  // namespace
 
+fs::path MakeTemporaryFolder(const std::string& prefix) {
+  std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+  return mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+}
+
 Bytes ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), {});

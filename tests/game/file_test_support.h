@@ -16,6 +16,10 @@ namespace virelle::testing {
 
 using Bytes = std::vector<unsigned char>;
 
+// A new empty folder in the system's temporary folder, named from prefix;
+// empty when none could be made.
+std::filesystem::path MakeTemporaryFolder(const std::string& prefix);
+
 Bytes ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, const Bytes& bytes);
 

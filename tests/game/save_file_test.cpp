@@ -4,9 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,13 +14,13 @@
 #include "game/save_file.h"
 #include "game/state.h"
 #include "game/undo.h"
+#include "file_test_support.h"
 #include "game_test_support.h"
 
 namespace virelle::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<unsigned char>;
 
 constexpr std::string_view StandardStart =
     "---------------------------OX------XO---------------------------";
@@ -31,9 +29,8 @@ class SaveFile : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    std::string pattern = (fs::temp_directory_path() / "virelle-save-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
+    folder = MakeTemporaryFolder("virelle-save");
+    ASSERT_FALSE(folder.empty());
     SaveFileName = "partie.vir";
   }
   void TearDown() override {
@@ -43,14 +40,6 @@ class SaveFile : public GameTest {
 
   std::string PathOf(const std::string& name) const { return (folder / name).string(); }
 
-  static Bytes ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-  }
-  static void WriteBytes(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
   static int Int16At(const Bytes& bytes, std::size_t at) {
     return static_cast<std::int16_t>(bytes[at] | (bytes[at + 1] << 8));
   }

@@ -45,9 +45,8 @@ class SaveTargets : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    std::string pattern = (fs::temp_directory_path() / "virelle-targets-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
+    folder = MakeTemporaryFolder("virelle-targets");
+    ASSERT_FALSE(folder.empty());
     PlayerChoice = White;
     NewGame();
     for (int turn = 0; turn < 2; ++turn) {
@@ -94,35 +93,26 @@ TEST_F(SaveTargets, TheGameGoesIntoTheFileTheNameLeadsTo) {
     const char* created;                        // a name the save adds, or ""
     std::function<void(const fs::path&, const Bytes&)> check;
   };
-  const mode_t newMode = NewFileMode();
+  // An old game in game.vir with these permissions.
+  const auto oldGameWithMode = [](mode_t mode) {
+    return [mode](const fs::path& at) {
+      WriteBytes(at / "game.vir", OldGame);
+      fs::permissions(at / "game.vir", fs::perms(mode));
+      return true;
+    };
+  };
+  // The game in game.vir, with these permissions.
+  const auto gameWithMode = [](mode_t mode) {
+    return [mode](const fs::path& at, const Bytes& game) {
+      EXPECT_EQ(ReadBytes(at / "game.vir"), game);
+      EXPECT_EQ(fs::status(at / "game.vir").permissions(), fs::perms(mode));
+    };
+  };
   const Case cases[] = {
       {"no file yet", "game.vir", [](const fs::path&) { return true; }, "", "game.vir",
-       [newMode](const fs::path& at, const Bytes& game) {
-         EXPECT_EQ(ReadBytes(at / "game.vir"), game);
-         EXPECT_EQ(fs::status(at / "game.vir").permissions(), fs::perms(newMode));
-       }},
-      {"plain file", "game.vir",
-       [](const fs::path& at) {
-         WriteBytes(at / "game.vir", OldGame);
-         fs::permissions(at / "game.vir", fs::perms(0640));
-         return true;
-       },
-       "", "",
-       [](const fs::path& at, const Bytes& game) {
-         EXPECT_EQ(ReadBytes(at / "game.vir"), game);
-         EXPECT_EQ(fs::status(at / "game.vir").permissions(), fs::perms(0640));
-       }},
-      {"private file", "game.vir",
-       [](const fs::path& at) {
-         WriteBytes(at / "game.vir", OldGame);
-         fs::permissions(at / "game.vir", fs::perms(0600));
-         return true;
-       },
-       "", "",
-       [](const fs::path& at, const Bytes& game) {
-         EXPECT_EQ(ReadBytes(at / "game.vir"), game);
-         EXPECT_EQ(fs::status(at / "game.vir").permissions(), fs::perms(0600));
-       }},
+       gameWithMode(NewFileMode())},
+      {"plain file", "game.vir", oldGameWithMode(0640), "", "", gameWithMode(0640)},
+      {"private file", "game.vir", oldGameWithMode(0600), "", "", gameWithMode(0600)},
       {"links to a file, the second one relative to its own folder", "game.vir",
        [](const fs::path& at) {
          fs::create_directory(at / "sub");

@@ -24,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::AsOrdinaryUser;
 using testing::FolderState;
+using testing::MakeTemporaryFolder;
 using testing::NamesOf;
 using testing::NewFileMode;
 using testing::OpenToEveryone;
@@ -32,9 +33,8 @@ using testing::StateOf;
 class Settings : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "virelle-profile-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
+    folder = MakeTemporaryFolder("virelle-profile");
+    ASSERT_FALSE(folder.empty());
     const char* old = std::getenv("XDG_CONFIG_HOME");
     hadConfig = old != nullptr;
     if (hadConfig) oldConfig = old;
