@@ -37,14 +37,18 @@ build: configure
 test: test-deps build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
-run: build
+# Builds the game alone, not the tests.
+run: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target virelle
 	./$(BUILD_DIR)/virelle
 
 bench: build
 	./$(BUILD_DIR)/virelle-engine bench
 
-# The Debian package: $(BUILD_DIR)/virelle_VERSION_ARCH.deb.
-package: package-deps build
+# The Debian package: $(BUILD_DIR)/virelle_VERSION_ARCH.deb. Builds what it
+# holds (the two programs, icons, manual pages), not the tests.
+package: package-deps configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target virelle-package-contents
 	cd $(BUILD_DIR) && cpack -G DEB
 
 # The load fuzzer (clang, libFuzzer), from the seeds in fuzz/corpus; what it

@@ -3,12 +3,12 @@
 #
 #   bench/paired_speedup.sh [RUNS [THREADS [ENGINE]]]
 #
-# Runs the level-11/12 middle games and exact endgames of the bench suite,
-# each a `search` process, first on one thread and then on THREADS (default
-# 2), RUNS times (default 15) in turn, and prints the median wall time of
-# each and the median and range of the pairs' ratios. A parallel search
-# throws away a different share of its work on every run, so one run says
-# little.
+# Runs the five longest searches of the bench suite (middle games at levels
+# 11 and 12, exact endgames at levels 7 and 12), each a `search` process,
+# first on one thread and then on THREADS (default 2), RUNS times (default
+# 15) in turn, and prints the median wall time of each and the median and
+# range of the pairs' ratios. A parallel search throws away a different
+# share of its work on every run, so one run says little.
 set -eu
 runs=${1:-15}
 threads=${2:-2}

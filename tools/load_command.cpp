@@ -27,8 +27,10 @@ int LoadCommand(Arguments arguments) {
   SetView(nullptr);
   if (!loaded) {
     // What the game would have shown: the system's reason, or its own message.
-    if (view.errorReportCount > 0) throw std::runtime_error("load: " + file + ": " + view.errorReport);
-    throw std::runtime_error(view.messageCount > 0 ? view.messages[0].text : "load failed");
+    const std::string reason = view.errorReportCount > 0 ? view.errorReport
+                               : view.messageCount > 0   ? view.messages[0].text
+                                                         : "load failed";
+    throw std::runtime_error("load: " + file + ": " + reason);
   }
   std::printf("position %s\n", CurrentPosition().c_str());
   std::printf("moves %d\n", MoveCount);

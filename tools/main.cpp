@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,7 @@ constexpr const char* Usage =
     "\n"
     "commands:\n"
     "  perft DEPTH [POSITION]\n"
-    "      count the lines of play of DEPTH plies (a forced pass is a ply)\n"
+    "      count the lines of play of DEPTH plies, 0..60 (a forced pass is a ply)\n"
     "  search [--level N] [--coefs S,M1,M2,F,D] [--threads T] POSITION\n"
     "      the computer's move for the side to move, at level N (1..12, default 4)\n"
     "      with evaluation coefficients 0..99 (default 2,5,7,4,3)\n"
@@ -62,6 +63,23 @@ std::string OneLine(std::string_view message) {
   return line;
 }
 
+// Every message names its command; most commands begin theirs so already.
+std::string NamedMessage(std::string_view command, std::string_view message) {
+  const std::string prefix = std::string(command) + ": ";
+  if (message.starts_with(prefix)) return std::string(message);
+  return prefix + std::string(message);
+}
+
+int RunCommand(const Command& command, Arguments arguments) {
+  try {
+    return command.run(arguments);
+  } catch (const CommandLineError& error) {
+    throw CommandLineError(NamedMessage(command.name, error.what()));
+  } catch (const std::exception& error) {
+    throw std::runtime_error(NamedMessage(command.name, error.what()));
+  }
+}
+
 int Dispatch(Arguments arguments) {
   if (arguments.empty()) throw CommandLineError("missing COMMAND (try --help)");
   const std::string_view name = arguments[0];
@@ -70,7 +88,7 @@ int Dispatch(Arguments arguments) {
     return 0;
   }
   for (const Command& command : Commands) {
-    if (command.name == name) return command.run(arguments.subspan(1));
+    if (command.name == name) return RunCommand(command, arguments.subspan(1));
   }
   throw CommandLineError("unknown command '" + std::string(name) + "' (try --help)");
 }

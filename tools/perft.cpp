@@ -56,7 +56,7 @@ int PerftCommand(Arguments arguments) {
   if (arguments.empty()) throw CommandLineError("perft: missing DEPTH");
   if (arguments.size() > 2) throw CommandLineError("perft: too many arguments");
   const auto depth =
-      static_cast<std::int32_t>(ParseWholeNumber(arguments[0], 0, INT32_MAX, "perft: DEPTH"));
+      static_cast<std::int32_t>(ParseWholeNumber(arguments[0], 0, MaxPerftDepth, "perft: DEPTH"));
   const Position position =
       ParsePosition(arguments.size() == 2 ? std::string_view(arguments[1]) : StartPosition);
   InitTables();

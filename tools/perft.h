@@ -6,6 +6,10 @@
 
 namespace virelle::tool {
 
+// A game has at most 60 moves; deeper counts only add passes, and even 14
+// plies take hours.
+constexpr std::int32_t MaxPerftDepth = 60;
+
 // The number of lines of exactly depth plies from the engine's position with
 // SideToMove to move. A forced pass is a ply; a line that reaches a finished
 // game earlier ends there and counts once. The position is left as found.

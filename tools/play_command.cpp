@@ -18,6 +18,7 @@
 #include "tools/commands.h"
 #include "tools/game_lines.h"
 #include "tools/position.h"
+#include "tools/save_target.h"
 #include "tools/search_command.h"
 
 namespace virelle::tool {
@@ -77,10 +78,19 @@ Square FirstLegalSquare() {
   return NoMove;
 }
 
+[[noreturn]] void ThrowSaveError(const std::string& file, const std::error_code& error) {
+  throw std::runtime_error("play: " + file + ": " + error.message());
+}
+
 }  // namespace
 
 int PlayCommand(Arguments arguments) {
   const PlayRequest request = ParsePlayArguments(arguments);
+  // A whole game is long: a file it cannot be saved to is told at once.
+  if (request.saveFile) {
+    const int error = SaveTargetError(*request.saveFile);
+    if (error != 0) ThrowSaveError(*request.saveFile, std::error_code(error, std::generic_category()));
+  }
   SearchThreads = request.threads;
   SilentView view;
   SetView(&view);
@@ -110,7 +120,7 @@ int PlayCommand(Arguments arguments) {
     try {
       WriteGameFile(*request.saveFile);
     } catch (const std::system_error& error) {
-      throw std::runtime_error("play: " + *request.saveFile + ": " + error.code().message());
+      ThrowSaveError(*request.saveFile, error.code());
     }
   }
   return 0;

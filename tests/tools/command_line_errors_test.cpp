@@ -31,6 +31,8 @@ TEST(CommandLineErrorsTest, AWrongCommandLineGivesOneLineOnStandardErrorAndStatu
       {"perft", " 3"},
       {"perft", "+3"},
       {"perft", "99999999999999999999999"},
+      {"perft", "61"},
+      {"perft", "99"},
       {"perft", "1", Start, "extra"},
       {"perft", "1", Squares.substr(1) + " X"},           // 63 squares
       {"perft", "1", Squares + "- X"},                     // 65 squares
@@ -110,6 +112,30 @@ TEST(CommandLineErrorsTest, TheMessageNamesWhatIsWrong) {
   for (const auto& c : cases) {
     const ToolResult result = RunTool(c.arguments);
     EXPECT_NE(result.err.find(c.mentions), std::string::npos) << result.err;
+  }
+}
+
+// A message begins with the command it is about, whatever part of the
+// command line is wrong.
+TEST(CommandLineErrorsTest, EveryMessageNamesItsCommand) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+  } cases[] = {
+      {{"perft", "99"}, "perft: DEPTH '99' is out of range 0..60"},
+      {{"perft", "1", Squares}, "perft: position: no side to move after the squares"},
+      {{"perft", "1", WithSquare(12, 'Z')}, "perft: position: square E2 is 'Z', not X, *, O, - or ."},
+      {{"search", "abc"}, "search: position has 3 square characters before the side to move, not 64"},
+      {{"search", Squares + " x"}, "search: position: the side to move is 'x', not X, * or O"},
+      {{"play", "abc"}, "play: position has 3 square characters before the side to move, not 64"},
+      {{"search", "--level", "13", Start}, "search: level '13' is out of range 1..12"},
+      {{"load"}, "load: takes one FILE"},
+      {{"bench", "now"}, "bench: unexpected argument 'now'"},
+  };
+  for (const auto& c : cases) {
+    const ToolResult result = RunTool(c.arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "virelle-engine: " + c.message + "\n");
   }
 }
 

@@ -69,5 +69,16 @@ TEST(PerftCommandTest, APassIsAPlyAndAFinishedGameIsOneLeaf) {
   }
 }
 
+// The deepest count allowed runs where lines end soon; one more is refused.
+TEST(PerftCommandTest, DepthsGoUpToSixty) {
+  const std::string nearlyFull =
+      "--XXXXXXXX-OXXX-XXXXXOOOXXXXXOOOXXXXOXOOXXXOOOXOXXXXXOOX-OO-XOX- O";
+  EXPECT_EQ(Perft(60, nearlyFull), Perft(20, nearlyFull));
+  const ToolResult result = RunTool({"perft", "61", nearlyFull});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "virelle-engine: perft: DEPTH '61' is out of range 0..60\n");
+}
+
 }  // namespace
 }  // namespace virelle::test

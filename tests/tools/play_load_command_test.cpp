@@ -226,7 +226,7 @@ TEST_F(PlayLoad, LoadRefusesWhatIsNotASavedGame) {
   ToolResult result = RunTool({"load", file});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "");
-  EXPECT_NE(result.err.find("Ce n'est pas un fichier Virelle"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err, "virelle-engine: load: " + file + ": Ce n'est pas un fichier Virelle\n");
 
   result = RunTool({"load", PathOf("missing.vir")});
   EXPECT_EQ(result.status, 1);
@@ -259,6 +259,48 @@ TEST_F(PlayLoad, SaveAndLoadFollowLinksAndLeaveSpecialFilesAlone) {
     EXPECT_NE(result.err.find("Ce n'est pas un fichier Virelle"), std::string::npos) << result.err;
   }
   alarm(0);
+}
+
+// A game that could not be saved is not played: the message comes at once,
+// and no file is left behind.
+TEST_F(PlayLoad, PlayRefusesASaveFileItCouldNotWriteBeforeTheGame) {
+  std::ofstream(PathOf("notes.txt")) << "notes";
+  fs::create_directory(PathOf("folder"));
+  fs::create_symlink("gone/x.vir", PathOf("dangling.vir"));
+  ASSERT_EQ(mkfifo(PathOf("pipe").c_str(), 0644), 0);
+  struct Case {
+    std::string file;
+    std::string reason;
+  };
+  std::vector<Case> cases = {
+      {PathOf("missing-folder/x.vir"), "No such file or directory"},
+      {PathOf("dangling.vir"), "No such file or directory"},
+      {PathOf("notes.txt/x.vir"), "Not a directory"},
+      {PathOf("folder"), "Is a directory"},
+      {PathOf("pipe"), "Operation not supported"},
+  };
+  if (geteuid() != 0) {  // the superuser may write anywhere
+    fs::create_directory(PathOf("locked"));
+    fs::permissions(PathOf("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+    std::ofstream(PathOf("read-only.vir")) << "an older game";
+    fs::permissions(PathOf("read-only.vir"), fs::perms::owner_read);
+    cases.push_back({PathOf("locked/x.vir"), "Permission denied"});
+    cases.push_back({PathOf("read-only.vir"), "Permission denied"});
+  }
+  for (const Case& c : cases) {
+    const ToolResult result = RunTool({"play", "--level", "1", "--save", c.file});
+    EXPECT_EQ(result.status, 1) << c.file;
+    EXPECT_EQ(result.out, "") << c.file;
+    EXPECT_EQ(result.err, "virelle-engine: play: " + c.file + ": " + c.reason + "\n");
+  }
+  EXPECT_FALSE(fs::exists(PathOf("missing-folder")));
+  EXPECT_FALSE(fs::exists(PathOf("gone")));
+  EXPECT_TRUE(fs::is_empty(PathOf("folder")));
+  EXPECT_TRUE(fs::is_fifo(PathOf("pipe")));
+  if (geteuid() != 0) {
+    fs::permissions(PathOf("locked"), fs::perms::owner_all);
+    EXPECT_TRUE(fs::is_empty(PathOf("locked")));
+  }
 }
 
 TEST_F(PlayLoad, WrongCommandLinesAreRefused) {
