@@ -98,12 +98,17 @@ std::vector<ThreadSignals> ThreadsOf(pid_t pid) {
   std::error_code error;
   for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
     ThreadSignals thread;
+    bool read = false;
     std::ifstream status(task.path() / "status");
     for (std::string line; std::getline(status, line);) {
       if (line.starts_with("SigBlk:")) thread.blocked = std::stoull(line.substr(7), nullptr, 16);
-      if (line.starts_with("SigCgt:")) thread.caught = std::stoull(line.substr(7), nullptr, 16);
+      if (line.starts_with("SigCgt:")) {
+        thread.caught = std::stoull(line.substr(7), nullptr, 16);
+        read = true;
+      }
     }
-    threads.push_back(thread);
+    // A thread that ended meanwhile is no longer there to take anything.
+    if (read) threads.push_back(thread);
   }
   return threads;
 }
@@ -304,7 +309,7 @@ TEST(SignalClose, SignalsDuringASaveWaitUntilTheFileIsWhole) {
         EXPECT_GE(ThreadsOf(save.pid()).size(), 3u);
         EXPECT_EQ(ThreadsTakingSignals(save.pid()), 0);
       }
-      newFileSeen = newFileSeen || Names(folder).size() > names.size();
+      for (const std::string& name : Names(folder)) newFileSeen = newFileSeen || name.starts_with(".");
       const std::string now = Text(target);
       halfWrittenSeen = halfWrittenSeen || (fs::exists(target) && now != old && now != saved);
       for (int i = 0; i < 3; ++i) Send(save.pid(), TerminationSignals);
