@@ -1,7 +1,8 @@
 // Threads that never take the termination signals: SIGINT, SIGTERM, SIGHUP
-// and SIGQUIT are left to the thread that runs the program (the game closes
-// on them, and a save holds them back while its new file is being written),
-// so a background thread is born with them blocked.
+// and SIGQUIT are left to the thread that runs the program (in the
+// command-line tool a save holds them back there while a file is being
+// written), so a background thread is born with them blocked. The game
+// blocks them in every thread from its start, so there this only repeats it.
 #pragma once
 
 #include <csignal>

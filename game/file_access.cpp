@@ -14,6 +14,8 @@
 namespace virelle {
 
 ssize_t (*ReadFromFile)(int fd, void* buffer, std::size_t size) = &::read;
+ssize_t (*WriteToFile)(int fd, const void* bytes, std::size_t length, off_t offset) = &::pwrite;
+int (*SyncFile)(int fd) = &::fsync;
 
 namespace {
 
@@ -58,7 +60,11 @@ class FileDescriptor {
 };
 
 // The termination signals wait, pending, while a new file exists beside the
-// target: the program then ends only once that file is in place or removed.
+// target or the target is being written: the program then ends only once the
+// target is whole. The game blocks them in every thread from its start and
+// only reads them, so this holds nothing more there; the command-line tool
+// keeps their default action on its main thread, whose saves this guards
+// (its other threads are born with them blocked).
 class TerminationHeld {
  public:
   TerminationHeld() {
@@ -134,7 +140,7 @@ class NewFile {
 void WriteAllAt(int fd, const void* bytes, std::size_t length, off_t offset) {
   const auto* at = static_cast<const unsigned char*>(bytes);
   while (length > 0) {
-    const ssize_t n = pwrite(fd, at, length, offset);
+    const ssize_t n = WriteToFile(fd, at, length, offset);
     if (n < 0) {
       if (errno == EINTR) continue;
       ThrowSystemError(errno);
@@ -148,7 +154,7 @@ void WriteAllAt(int fd, const void* bytes, std::size_t length, off_t offset) {
 // Writes the bytes whole and makes sure they reached the disk.
 void WriteNewContent(NewFile& file, const void* bytes, std::size_t length) {
   WriteAllAt(file.fd(), bytes, length, 0);
-  if (fsync(file.fd()) != 0) ThrowSystemError(errno);
+  if (SyncFile(file.fd()) != 0) ThrowSystemError(errno);
   file.Close();
 }
 
@@ -193,7 +199,7 @@ void ReplaceFile(const std::string& target, const void* bytes, std::size_t lengt
   fresh.Remove();
   WriteAllAt(file.get(), bytes, length, 0);
   if (ftruncate(file.get(), static_cast<off_t>(length)) != 0) ThrowSystemError(errno);
-  if (fsync(file.get()) != 0) ThrowSystemError(errno);
+  if (SyncFile(file.get()) != 0) ThrowSystemError(errno);
   file.Close();
 }
 

@@ -33,6 +33,11 @@ ssize_t ReadUpTo(int fd, void* buffer, std::size_t size);
 // The read that files go through: the system's, or a test's stand-in.
 extern ssize_t (*ReadFromFile)(int fd, void* buffer, std::size_t size);
 
+// The write and the sync of a file's content that StoreFile goes through:
+// the system's, or a test's stand-ins (a write may write less than asked).
+extern ssize_t (*WriteToFile)(int fd, const void* bytes, std::size_t length, off_t offset);
+extern int (*SyncFile)(int fd);
+
 // The name with every symbolic link at its end followed: the file it leads
 // to, which need not exist. Throws std::system_error (ELOOP, ...).
 std::string FinalTarget(const std::string& name);
@@ -47,7 +52,9 @@ std::string FinalTarget(const std::string& name);
 //   NotARegularFile, a file that may not be opened for writing as the system
 //   refuses it (EACCES, ...).
 // Throws std::system_error; on failure the file is as it was, and no new file
-// is left beside it. Termination signals wait while a new file exists.
+// is left beside it. The termination signals (SIGINT, SIGTERM, SIGHUP,
+// SIGQUIT) wait on the calling thread from the moment a new file exists
+// until the target is whole; any other thread must have them blocked.
 void StoreFile(const std::string& name, const void* bytes, std::size_t length);
 
 }  // namespace virelle

@@ -1,56 +1,54 @@
 #include "ui/signal_close.h"
 
-#include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <QSocketNotifier>
 #include <QWidget>
-#include <cerrno>
 
 namespace virelle {
 
 namespace {
 
-// The handler only writes a byte into this pipe; the window thread reads it.
-int signalPipe[2] = {-1, -1};
-volatile sig_atomic_t signalPending = 0;
+// The descriptor the blocked signals are read through, one for the program.
+int signalDescriptor = -1;
 
-extern "C" void OnTerminationSignal(int number) {
-  if (signalPending) {
-    // The window thread did not get to the first one: go as the signal would.
-    signal(number, SIG_DFL);
-    raise(number);
-    return;
-  }
-  signalPending = 1;
-  const int saved = errno;
-  const char byte = static_cast<char>(number);
-  [[maybe_unused]] const ssize_t written = write(signalPipe[1], &byte, 1);
-  errno = saved;
+sigset_t TerminationSignals() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (int number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaddset(&held, number);
+  return held;
 }
 
-void DrainSignalPipe() {
-  char bytes[16];
-  while (read(signalPipe[0], bytes, sizeof bytes) > 0) {
+// However many came, they ask for one thing: taken all at once.
+void DrainSignals() {
+  signalfd_siginfo received[8];
+  while (read(signalDescriptor, received, sizeof received) > 0) {
   }
 }
 
 }  // namespace
 
+void HoldTerminationSignals() {
+  const sigset_t held = TerminationSignals();
+  pthread_sigmask(SIG_BLOCK, &held, nullptr);
+}
+
 void CloseOnSignals(QWidget& window) {
-  if (signalPipe[0] < 0 && pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-  auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &window);
+  const sigset_t held = TerminationSignals();
+  if (signalDescriptor < 0) signalDescriptor = signalfd(-1, &held, SFD_CLOEXEC | SFD_NONBLOCK);
+  if (signalDescriptor < 0) {
+    // Better ended as any program is than deaf to them.
+    pthread_sigmask(SIG_UNBLOCK, &held, nullptr);
+    return;
+  }
+  auto* notifier = new QSocketNotifier(signalDescriptor, QSocketNotifier::Read, &window);
   QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
-    DrainSignalPipe();
-    signalPending = 0;
+    DrainSignals();
     window.close();
   });
-  struct sigaction action {};
-  action.sa_handler = OnTerminationSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  for (int number : {SIGTERM, SIGINT, SIGHUP}) sigaction(number, &action, nullptr);
 }
 
 }  // namespace virelle
