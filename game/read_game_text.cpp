@@ -122,7 +122,10 @@ bool Record(TextGame& game, Square square, int number, std::string& error) {
 bool ReplayGiven(TextGame& game, const GivenMove& given, std::string& error) {
   const std::string where = "move " + std::to_string(given.number) + ": ";
   const std::string name = NameOf(given.square);
-  if (IsBoardFull() || TrailingPasses(game) >= 2) {
+  // The game is over; only the passes that record its end may still come.
+  const bool over = IsBoardFull() || TrailingPasses(game) >= 2 ||
+                    (given.square != Pass && !HasLegalMove(SideToMove) && !HasLegalMove(3 - SideToMove));
+  if (over) {
     error = where + name + " comes after the end of the game";
     return false;
   }
@@ -364,13 +367,10 @@ bool ParseGgf(std::string_view text, std::size_t at, ParsedText& parsed, std::st
   }
 }
 
-// A position line begins with squares; "x" or "O" alone may begin a mistyped
-// move list instead.
+// A position line begins with squares; no move list begins with two of them
+// (an "x" or "O" alone begins a mistyped one).
 bool LooksLikePosition(std::string_view text) {
-  if (text.empty()) return false;
-  for (std::size_t i = 0; i < text.size() && i < 8; ++i)
-    if (CellOfText(text[i]) < 0) return false;
-  return true;
+  return text.size() >= 2 && CellOfText(text[0]) >= 0 && CellOfText(text[1]) >= 0;
 }
 
 std::size_t SkipBlanks(std::string_view text) {
