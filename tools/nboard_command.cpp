@@ -87,6 +87,7 @@ class NboardSession {
   // False once the session is to end.
   bool Handle(std::string_view line) {
     std::string_view rest = line;
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.remove_suffix(1);
     const std::string_view command = FirstWord(rest);
     if (command == "quit") {
       search_.Stop();

@@ -8,10 +8,11 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <regex>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -111,16 +112,70 @@ class Engine {
   std::string buffer_;
 };
 
-void ExpectMatch(const std::string& line, const char* pattern) {
-  EXPECT_TRUE(std::regex_match(line, std::regex(pattern))) << line << " is not " << pattern;
+// Lines of the protocol, matched field by field.
+bool IsMove(std::string_view text) {
+  return text == "PA" || (text.size() == 2 && text[0] >= 'A' && text[0] <= 'H' && text[1] >= '1' && text[1] <= '8');
+}
+
+bool IsLine(std::string_view text) {
+  if (text.empty() || text.size() % 2 != 0) return false;
+  for (std::size_t at = 0; at < text.size(); at += 2)
+    if (!IsMove(text.substr(at, 2))) return false;
+  return true;
+}
+
+bool IsWhole(std::string_view text) {
+  if (!text.empty() && text[0] == '-') text.remove_prefix(1);
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// "12.00": a whole number with two zero decimals; "0.37": two decimals.
+bool IsDecimal(std::string_view text, bool zeroDecimals) {
+  const std::size_t point = text.find('.');
+  if (point == std::string_view::npos || text.size() - point != 3) return false;
+  const std::string_view decimals = text.substr(point + 1);
+  return IsWhole(text.substr(0, point)) && IsWhole(decimals) && (!zeroDecimals || decimals == "00");
+}
+
+std::vector<std::string> Fields(const std::string& line, char separator) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (std::size_t end; (end = line.find(separator, start)) != std::string::npos; start = end + 1)
+    fields.push_back(line.substr(start, end - start));
+  fields.push_back(line.substr(start));
+  return fields;
+}
+
+// "=== F5/12.00/0.25"
+bool IsAnswer(const std::string& line) {
+  if (line.rfind("=== ", 0) != 0) return false;
+  const std::vector<std::string> fields = Fields(line.substr(4), '/');
+  return fields.size() == 3 && IsMove(fields[0]) && IsDecimal(fields[1], true) && IsDecimal(fields[2], false);
+}
+
+// "nodestats 1234 0.25"
+bool IsNodeStats(const std::string& line) {
+  const std::vector<std::string> fields = Fields(line, ' ');
+  return fields.size() == 3 && fields[0] == "nodestats" && IsWhole(fields[1]) && IsDecimal(fields[2], false);
+}
+
+// "search F5D6C3 12.00 0 6", the depth "100%" for a search to the end.
+bool IsSearch(const std::string& line) {
+  const std::vector<std::string> fields = Fields(line, ' ');
+  return fields.size() == 5 && fields[0] == "search" && IsLine(fields[1]) && IsDecimal(fields[2], true) &&
+         fields[3] == "0" && (IsWhole(fields[4]) || fields[4] == "100%");
+}
+
+bool IsStatus(const std::string& line, const std::string& prefix) {
+  return line.rfind("status " + prefix, 0) == 0 && IsWhole(line.substr(prefix.size() + 7));
 }
 
 TEST(Nboard, AScriptedSessionLineByLine) {
   Engine engine;
   EXPECT_EQ(engine.Line(), "set myname Virelle");
   engine.Send("nboard 2");
-  engine.Send("set depth 2");
-  engine.Send("set contempt 0");
+  engine.Send("set depth 2 ");
+  engine.Send("set contempt 0\r");
   engine.Send(std::string("set game ") + GameWithPasses);
   engine.Send("ping 1");
   engine.ExpectOnlyPong(1);
@@ -149,23 +204,23 @@ TEST(Nboard, AScriptedSessionLineByLine) {
   EXPECT_EQ(engine.Line(), "=== PA");
   engine.Send("move PA");
   engine.Send("go");
-  ExpectMatch(engine.Line(), R"(status Virelle is thinking at level \d+)");
-  ExpectMatch(engine.Line(), R"(nodestats \d+ \d+\.\d\d)");
+  EXPECT_TRUE(IsStatus(engine.Line(), "Virelle is thinking at level "));
+  EXPECT_TRUE(IsNodeStats(engine.Line()));
   const std::string answer = engine.Line();
-  ExpectMatch(answer, R"(=== [A-H][1-8]/-?\d+\.00/\d+\.\d\d)");
+  EXPECT_TRUE(IsAnswer(answer)) << answer;
   // go plays nothing: the board program tells the move back.
   engine.Send("move " + answer.substr(4));
   engine.Send("ping 3");
   engine.ExpectOnlyPong(3);
 
   engine.Send("hint 3");
-  ExpectMatch(engine.Line(), R"(status Virelle is analysing at level \d+)");
-  ExpectMatch(engine.Line(), R"(nodestats \d+ \d+\.\d\d)");
+  EXPECT_TRUE(IsStatus(engine.Line(), "Virelle is analysing at level "));
+  EXPECT_TRUE(IsNodeStats(engine.Line()));
   std::string line = engine.Line();
   int searches = 0;
   double last = 1e9;
   for (; line.rfind("search ", 0) == 0; line = engine.Line(), ++searches) {
-    ExpectMatch(line, R"(search (([A-H][1-8])|PA)+ -?\d+\.00 0 (\d+|100%))");
+    EXPECT_TRUE(IsSearch(line)) << line;
     const double eval = std::stod(line.substr(line.find(' ', 7) + 1));
     EXPECT_LE(eval, last) << "best first";
     last = eval;
@@ -217,7 +272,7 @@ TEST(Nboard, PlaysAWholeGameAgainstItself) {
       std::string search = engine.Line();
       while (search.rfind("status", 0) == 0 || search.rfind("nodestats", 0) == 0) search = engine.Line();
       EXPECT_EQ(engine.Line(), "status");
-      over = std::regex_match(search, std::regex(R"(search PA -?\d+\.00 0 100%)"));
+      over = IsSearch(search) && search.rfind("search PA ", 0) == 0 && search.substr(search.size() - 5) == " 100%";
       if (over) break;
     } else {
       ++moves;

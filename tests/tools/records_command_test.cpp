@@ -113,7 +113,9 @@ TEST_F(Records, RefusalsWriteNothingAndSayWhyOnOneLine) {
       {{"export", notAGame, "--format", "pgn"}, 2, "export: --format takes moves or ggf"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
+    std::string command;
+    for (const std::string& argument : c.arguments) command += argument + " ";
+    SCOPED_TRACE(command);
     const ToolResult result = RunTool(c.arguments);
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.out, "");
