@@ -57,10 +57,14 @@ class Engine {
     if (spawned != 0) throw std::runtime_error("cannot start " + program);
   }
 
-  ~Engine() {
-    if (input_ >= 0) close(input_);
-    close(output_);
-    const auto deadline = Clock::now() + std::chrono::seconds(30);
+  ~Engine() { ExitStatus(); }
+
+  // Ends the input and waits for the engine to end: its exit status, -1 when
+  // it did not exit normally (a sanitizer's report makes it fail too).
+  int ExitStatus() {
+    if (pid_ < 0) return status_;
+    if (input_ >= 0) CloseInput();
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
     int status = 0;
     while (waitpid(pid_, &status, WNOHANG) == 0) {
       if (Clock::now() > deadline) {
@@ -70,6 +74,10 @@ class Engine {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    close(output_);
+    pid_ = -1;
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status_;
   }
 
   void Send(const std::string& line) {
@@ -107,6 +115,7 @@ class Engine {
 
  private:
   pid_t pid_ = -1;
+  int status_ = -1;
   int input_ = -1;
   int output_ = -1;
   std::string buffer_;
@@ -232,6 +241,7 @@ TEST(Nboard, AScriptedSessionLineByLine) {
   EXPECT_EQ(engine.Line(), "learned");
   engine.Send("analyze");
   EXPECT_EQ(engine.Line(), "status analyze is not offered");
+  EXPECT_EQ(engine.ExitStatus(), 0);
 }
 
 TEST(Nboard, PingStopsALevel12SearchAtOnce) {
@@ -250,6 +260,8 @@ TEST(Nboard, PingStopsALevel12SearchAtOnce) {
   // The stopped search says nothing more; the session goes on.
   engine.Send("learn");
   EXPECT_EQ(engine.Line(), "learned");
+  engine.Send("quit");
+  EXPECT_EQ(engine.ExitStatus(), 0);
 }
 
 TEST(Nboard, PlaysAWholeGameAgainstItself) {
@@ -286,6 +298,7 @@ TEST(Nboard, PlaysAWholeGameAgainstItself) {
   EXPECT_LE(moves, 60);
   engine.CloseInput();
   EXPECT_EQ(engine.Line(), "(nothing)");
+  EXPECT_EQ(engine.ExitStatus(), 0);
 }
 
 }  // namespace
