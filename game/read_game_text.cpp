@@ -356,7 +356,7 @@ bool ParseGgf(std::string_view text, std::size_t at, ParsedText& parsed, std::st
     std::string value;
     for (++at; at < text.size() && text[at] != ']'; ++at) {
       if (text[at] == '\\' && at + 1 < text.size()) ++at;
-      if (value.size() < 256) value += text[at];
+      if (value.size() < 4096) value += text[at];
     }
     if (at >= text.size()) {
       error = "the record ends inside " + name + "[...]";
