@@ -14,5 +14,8 @@ int SearchCommand(Arguments arguments);
 int BenchCommand(Arguments arguments);
 int PlayCommand(Arguments arguments);
 int LoadCommand(Arguments arguments);
+int ExportCommand(Arguments arguments);
+int ImportCommand(Arguments arguments);
+int NboardCommand(Arguments arguments);
 
 }  // namespace virelle::tool

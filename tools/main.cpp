@@ -31,6 +31,14 @@ constexpr const char* Usage =
     "  bench [--runs N] [--threads T]\n"
     "      run the built-in suite of searches with both forms, N times each (default 3),\n"
     "      and the fast form with T threads too; print the fastest run of each\n"
+    "  export FILE [--format moves|ggf]\n"
+    "      a saved game as a move list (default) or a GGF record\n"
+    "  import FILE|- [--save OUT] [--computer black|white|none] [--level N]\n"
+    "      a move list, GGF record or POSITION followed by moves, replayed and\n"
+    "      written to OUT as a saved game (the computer default white, level 4);\n"
+    "      without --save, the game is printed as load prints it\n"
+    "  nboard [--threads T]\n"
+    "      the engine for board programs, through the NBoard protocol (version 2)\n"
     "\n"
     "The search uses T threads (1..64), by default every hardware thread; with\n"
     "any number it chooses the same moves with the same figures.\n"
@@ -48,6 +56,7 @@ struct Command {
 constexpr Command Commands[] = {
     {"perft", PerftCommand}, {"search", SearchCommand}, {"bench", BenchCommand},
     {"play", PlayCommand},   {"load", LoadCommand},
+    {"export", ExportCommand}, {"import", ImportCommand}, {"nboard", NboardCommand},
 };
 
 bool IsHelp(std::string_view argument) {

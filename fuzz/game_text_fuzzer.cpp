@@ -1,0 +1,82 @@
+// Feeds arbitrary text to the readers of games as text: the one that import
+// uses (move lists, GGF records, position lines) or, built with GGF_ONLY, the
+// one behind the NBoard protocol's "set game". A refusal must come with one
+// line and leave everything as it was; a game read must be a sound game that
+// writes back, in both forms, as the same game.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "engine/board.h"
+#include "game/flow.h"
+#include "game/game_text.h"
+#include "game/silent_view.h"
+#include "game/state.h"
+
+namespace {
+
+using namespace virelle;
+
+SilentView silentView;
+
+void Require(bool condition) {
+  if (!condition) std::abort();
+}
+
+bool SameGame(const TextGame& a, const TextGame& b) {
+  if (a.cells != b.cells || a.startSide != b.startSide || a.recordCount != b.recordCount) return false;
+  for (int k = 0; k < a.recordCount; ++k)
+    if (a.records[k] != b.records[k]) return false;
+  return true;
+}
+
+bool Read(std::string_view text, TextGame& game, std::string& error) {
+#ifdef GGF_ONLY
+  return ReadGgfGame(text, game, error);
+#else
+  return ReadGameText(text, game, error);
+#endif
+}
+
+struct Engine {
+  std::array<std::int32_t, BoardCells> board;
+  std::array<std::int32_t, 3> discs;
+  std::int32_t moveCount, side;
+
+  static Engine Take() { return {Board, DiscCount, MoveCount, SideToMove}; }
+  bool operator==(const Engine&) const = default;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  SetView(&silentView);
+  InitGameState();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const Engine before = Engine::Take();
+  TextGame game = StandardTextGame();
+  const TextGame untouched = game;
+  std::string error;
+  const bool read = Read(text, game, error);
+  Require(Engine::Take() == before);
+  if (!read) {
+    Require(!error.empty() && error.find('\n') == std::string::npos);
+    Require(SameGame(game, untouched));
+    return 0;
+  }
+  Require(game.recordCount >= 0 && game.recordCount <= RecordsInSaveFile);
+  Require(game.startSide == Black || game.startSide == White);
+  TextGame again;
+  Require(ReadGgfGame(GgfText(game, "a", "b"), again, error));
+  Require(SameGame(again, game));
+  Require(ReadGameText(MoveListText(game), again, error));
+  Require(again.cells == game.cells && again.startSide == game.startSide);
+  Require(Engine::Take() == before);
+  return 0;
+}

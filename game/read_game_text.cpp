@@ -1,0 +1,447 @@
+// Reading games from text: the text is first cut into the start position and
+// a list of moves, then the moves are replayed through the rules engine, one
+// by one, so that a square that is not a legal move is refused with its
+// number before anything is taken.
+#include <cctype>
+#include <string>
+#include <string_view>
+
+#include "engine/board.h"
+#include "game/flow.h"
+#include "game/game_text.h"
+#include "game/guards.h"
+#include "game/state.h"
+
+namespace virelle {
+
+namespace {
+
+// One move as the text gives it: its square (or Pass), the colour that the
+// text says made it (0 when a move list leaves it to the alternation) and
+// its number among the moves of the text.
+struct GivenMove {
+  Square square;
+  std::int32_t colour;
+  int number;
+};
+
+// A text holds at most this many moves worth reading: the record is full long
+// before, and a longer list is refused at its 101st move.
+constexpr int GivenCapacity = RecordsInSaveFile + 1;
+
+struct ParsedText {
+  TextGame game = StandardTextGame();
+  std::array<GivenMove, GivenCapacity> moves{};
+  int count = 0;
+};
+
+const char* ColourName(std::int32_t colour) { return colour == Black ? "Black" : "White"; }
+
+std::string Shown(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if (byte < 0x20 || byte >= 0x7f) return "a byte " + std::to_string(byte);
+  return std::string("'") + c + "'";
+}
+
+std::string At(std::size_t offset) { return "at character " + std::to_string(offset + 1); }
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+Square SquareOfText(char column, char row) {
+  const char letter = Upper(column);
+  if (letter < 'A' || letter > 'H' || row < '1' || row > '8') return NoMove;
+  return (row - '0') * 10 + (letter - 'A' + 1);
+}
+
+std::string NameOf(Square square) { return square == Pass ? "PA" : SquareName(square).c_str(); }
+
+// The cell that a character of a position stands for; -1 for none.
+std::int32_t CellOfText(char c) {
+  switch (c) {
+    case 'X': case 'x': case '*': return Black;
+    case 'O': case 'o': return White;
+    case '-': case '.': return Empty;
+    default: return -1;
+  }
+}
+
+std::int32_t SideOfText(char c) {
+  const std::int32_t cell = CellOfText(c);
+  return cell == Black || cell == White ? cell : -1;
+}
+
+bool AddGiven(ParsedText& parsed, Square square, std::int32_t colour, std::string& error) {
+  if (parsed.count == GivenCapacity) {
+    error = "move " + std::to_string(parsed.count + 1) + ": a game holds at most " +
+            std::to_string(RecordsInSaveFile) + " moves and passes";
+    return false;
+  }
+  parsed.moves[parsed.count] = {square, colour, parsed.count + 1};
+  ++parsed.count;
+  return true;
+}
+
+// --- The replay on the engine -------------------------------------------
+
+bool HasLegalMove(std::int32_t colour) {
+  for (Square s : StandardSquareOrder)
+    if (IsLegalMove(s, colour)) return true;
+  return false;
+}
+
+int TrailingPasses(const TextGame& game) {
+  int passes = 0;
+  for (int k = game.recordCount - 1; k >= 0 && game.records[k] == Pass; --k) ++passes;
+  return passes;
+}
+
+bool IsOverOnEngine(const TextGame& game) {
+  return IsBoardFull() || TrailingPasses(game) >= 2 ||
+         (!HasLegalMove(SideToMove) && !HasLegalMove(3 - SideToMove));
+}
+
+bool Record(TextGame& game, Square square, int number, std::string& error) {
+  if (game.recordCount == RecordsInSaveFile) {
+    error = "move " + std::to_string(number) + ": a game holds at most " +
+            std::to_string(RecordsInSaveFile) + " moves and passes";
+    return false;
+  }
+  if (square == Pass) {
+    RecordPass();
+  } else {
+    PlayMove(square, SideToMove);
+  }
+  game.records[game.recordCount++] = square;
+  SwitchSides();
+  return true;
+}
+
+// Plays one given move on the engine, where `game` stands, and records it.
+bool ReplayGiven(TextGame& game, const GivenMove& given, std::string& error) {
+  const std::string where = "move " + std::to_string(given.number) + ": ";
+  const std::string name = NameOf(given.square);
+  // The game is over; only the passes that record its end may still come.
+  const bool over = IsBoardFull() || TrailingPasses(game) >= 2 ||
+                    (given.square != Pass && !HasLegalMove(SideToMove) && !HasLegalMove(3 - SideToMove));
+  if (over) {
+    error = where + name + " comes after the end of the game";
+    return false;
+  }
+  // A forced pass that the text left out.
+  const bool otherColour = given.colour != 0 && given.colour != SideToMove;
+  const bool impliedPass = given.square != Pass || otherColour;
+  if (impliedPass && !HasLegalMove(SideToMove) && (otherColour || given.colour == 0)) {
+    if (!Record(game, Pass, given.number, error)) return false;
+  } else if (otherColour) {
+    error = where + name + " is given to " + ColourName(given.colour) + ", but " +
+            ColourName(SideToMove) + " is to move";
+    return false;
+  }
+  if (given.square == Pass) {
+    if (HasLegalMove(SideToMove)) {
+      error = where + "a pass, but " + std::string(ColourName(SideToMove)) + " has a legal move";
+      return false;
+    }
+  } else if (!IsLegalMove(given.square, SideToMove)) {
+    error = where + name + " is not a legal move for " + ColourName(SideToMove);
+    return false;
+  }
+  return Record(game, given.square, given.number, error);
+}
+
+// A game that neither side can go on with ends with two passes, as the
+// game's turn loop records them.
+void RecordFinalPasses(TextGame& game) {
+  if (IsBoardFull()) return;
+  while (TrailingPasses(game) < 2 && game.recordCount < RecordsInSaveFile &&
+         !HasLegalMove(SideToMove) && !HasLegalMove(3 - SideToMove)) {
+    RecordPass();
+    game.records[game.recordCount++] = Pass;
+    SwitchSides();
+  }
+}
+
+bool ReplayParsed(ParsedText& parsed, TextGame& game, std::string& error) {
+  EngineSnapshot keep;
+  TextGame replayed = parsed.game;
+  replayed.recordCount = 0;
+  PutTextGameOnEngine(replayed);
+  for (int i = 0; i < parsed.count; ++i)
+    if (!ReplayGiven(replayed, parsed.moves[i], error)) return false;
+  RecordFinalPasses(replayed);
+  game = replayed;
+  return true;
+}
+
+// --- Move lists and position lines --------------------------------------
+
+bool IsMoveListSeparator(char c) {
+  return IsBlank(c) || c == ',' || c == ';' || c == '-' || c == '.' || c == ':';
+}
+
+bool ParseMoveList(std::string_view text, std::size_t at, ParsedText& parsed, std::string& error) {
+  while (at < text.size()) {
+    const char c = text[at];
+    if (IsMoveListSeparator(c)) {
+      ++at;
+    } else if (c >= '0' && c <= '9') {  // a move number
+      while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    } else if (at + 1 < text.size() && Upper(c) == 'P' && Upper(text[at + 1]) == 'A') {
+      if (!AddGiven(parsed, Pass, 0, error)) return false;
+      at += 2;
+    } else if (at + 1 < text.size() && std::isalpha(static_cast<unsigned char>(c)) &&
+               text[at + 1] >= '0' && text[at + 1] <= '9') {
+      const Square square = SquareOfText(c, text[at + 1]);
+      if (square == NoMove) {
+        error = At(at) + ": '" + std::string(text.substr(at, 2)) + "' is not a square";
+        return false;
+      }
+      if (at + 2 < text.size() && text[at + 2] >= '0' && text[at + 2] <= '9') {
+        error = At(at + 2) + ": a digit right after the move " + NameOf(square);
+        return false;
+      }
+      if (!AddGiven(parsed, square, 0, error)) return false;
+      at += 2;
+    } else {
+      error = At(at) + ": " + Shown(c) + " is not part of a move list";
+      return false;
+    }
+  }
+  return true;
+}
+
+// "<64 squares> <side>", then what follows is a move list.
+bool ParsePositionLine(std::string_view text, std::size_t at, ParsedText& parsed, std::string& error) {
+  const std::size_t first = at;
+  for (int i = 0; i < 64; ++i, ++at) {
+    const std::int32_t cell = at < text.size() ? CellOfText(text[at]) : -1;
+    if (cell < 0) {
+      error = "the position has " + std::to_string(i) + " squares before the side to move, not 64 (" +
+              At(first) + ")";
+      return false;
+    }
+    parsed.game.cells[i] = cell;
+  }
+  while (at < text.size() && IsBlank(text[at])) ++at;
+  const std::int32_t side = at < text.size() ? SideOfText(text[at]) : -1;
+  if (side < 0) {
+    error = at < text.size() ? At(at) + ": the side to move is " + Shown(text[at]) + ", not X, * or O"
+                             : "the position has no side to move after its 64 squares";
+    return false;
+  }
+  parsed.game.startSide = side;
+  return ParseMoveList(text, at + 1, parsed, error);
+}
+
+// --- GGF ------------------------------------------------------------------
+
+bool ParseBoardValue(std::string_view value, ParsedText& parsed, std::string& error) {
+  std::size_t at = 0;
+  while (at < value.size() && IsBlank(value[at])) ++at;
+  if (at + 1 > value.size() || value[at] != '8' || (at + 1 < value.size() && !IsBlank(value[at + 1]))) {
+    error = "BO[...] does not begin with the board size 8";
+    return false;
+  }
+  ++at;
+  int filled = 0;
+  for (; at < value.size() && filled < 64; ++at) {
+    if (IsBlank(value[at])) continue;
+    const std::int32_t cell = CellOfText(value[at]);
+    if (cell < 0) {
+      error = "BO[...]: square " + std::to_string(filled + 1) + " is " + Shown(value[at]) + ", not -, * or O";
+      return false;
+    }
+    parsed.game.cells[filled++] = cell;
+  }
+  while (at < value.size() && IsBlank(value[at])) ++at;
+  const std::int32_t side = at < value.size() ? SideOfText(value[at]) : -1;
+  if (filled < 64 || side < 0) {
+    error = filled < 64 ? "BO[...] has " + std::to_string(filled) + " squares, not 64"
+                        : "BO[...] has no side to move (* or O) after its squares";
+    return false;
+  }
+  parsed.game.startSide = side;
+  return true;
+}
+
+bool ParseMoveValue(std::string_view name, std::string_view value, ParsedText& parsed, std::string& error) {
+  std::size_t at = 0;
+  while (at < value.size() && IsBlank(value[at])) ++at;
+  std::size_t end = at;
+  while (end < value.size() && value[end] != '/' && !IsBlank(value[end])) ++end;
+  const std::string_view move = value.substr(at, end - at);
+  const std::int32_t colour = name == "B" ? Black : White;
+  const std::string where = "move " + std::to_string(parsed.count + 1) + ": ";
+  if (move.size() == 2 && Upper(move[0]) == 'P' && Upper(move[1]) == 'A')
+    return AddGiven(parsed, Pass, colour, error);
+  const Square square = move.size() == 2 ? SquareOfText(move[0], move[1]) : NoMove;
+  if (square == NoMove) {
+    std::string shown;
+    for (char c : move.substr(0, 12)) shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+    error = where + std::string(name) + "[" + shown + "] is not a square";
+    return false;
+  }
+  return AddGiven(parsed, square, colour, error);
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  return true;
+}
+
+bool TakeProperty(std::string_view name, std::string_view value, ParsedText& parsed, std::string& error) {
+  if (name == "GM" && !EqualsIgnoringCase(value, "Othello")) {
+    error = "GM[...] names another game than Othello";
+    return false;
+  }
+  if (name == "TY" && (value.empty() || value[0] != '8' || (value.size() > 1 && std::isdigit(static_cast<unsigned char>(value[1]))))) {
+    error = "TY[...] is not a game on an 8x8 board";
+    return false;
+  }
+  if (name == "BO") {
+    if (parsed.count > 0) {
+      error = "BO[...] comes after the first move";
+      return false;
+    }
+    return ParseBoardValue(value, parsed, error);
+  }
+  if (name == "B" || name == "W") return ParseMoveValue(name, value, parsed, error);
+  return true;  // other properties (players, date, times, ...) say nothing about the moves
+}
+
+bool ParseGgf(std::string_view text, std::size_t at, ParsedText& parsed, std::string& error) {
+  if (at >= text.size() || text[at] != '(') {
+    error = "a GGF record begins with \"(;\"";
+    return false;
+  }
+  ++at;
+  while (at < text.size() && IsBlank(text[at])) ++at;
+  if (at >= text.size() || text[at] != ';') {
+    error = "a GGF record begins with \"(;\"";
+    return false;
+  }
+  ++at;
+  for (;;) {
+    while (at < text.size() && IsBlank(text[at])) ++at;
+    if (at >= text.size()) {
+      error = "the record ends before its closing \";)\"";
+      return false;
+    }
+    const char c = text[at];
+    if (c == ';' || c == ')') {
+      std::size_t end = c == ';' ? at + 1 : at;
+      while (end < text.size() && IsBlank(text[end])) ++end;
+      if (end < text.size() && text[end] == ')') return true;  // what follows the record is not read
+      error = end < text.size() ? At(end) + ": " + Shown(text[end]) + " where the record should close with \";)\""
+                                : "the record ends before its closing \";)\"";
+      return false;
+    }
+    if (!std::isalpha(static_cast<unsigned char>(c))) {
+      error = At(at) + ": " + Shown(c) + " where a property such as B[F5] should stand";
+      return false;
+    }
+    std::string name;
+    while (at < text.size() && std::isalpha(static_cast<unsigned char>(text[at])) && name.size() < 16)
+      name += Upper(text[at++]);
+    while (at < text.size() && IsBlank(text[at])) ++at;
+    if (at >= text.size() || text[at] != '[') {
+      error = at < text.size() ? At(at) + ": " + Shown(text[at]) + " after the property name " + name + ", not '['"
+                               : "the record ends after the property name " + name;
+      return false;
+    }
+    std::string value;
+    for (++at; at < text.size() && text[at] != ']'; ++at) {
+      if (text[at] == '\\' && at + 1 < text.size()) ++at;
+      if (value.size() < 4096) value += text[at];
+    }
+    if (at >= text.size()) {
+      error = "the record ends inside " + name + "[...]";
+      return false;
+    }
+    ++at;
+    if (!TakeProperty(name, value, parsed, error)) return false;
+  }
+}
+
+// A position line begins with squares; no move list begins with two of them
+// (an "x" or "O" alone begins a mistyped one).
+bool LooksLikePosition(std::string_view text) {
+  return text.size() >= 2 && CellOfText(text[0]) >= 0 && CellOfText(text[1]) >= 0;
+}
+
+std::size_t SkipBlanks(std::string_view text) {
+  std::size_t at = 0;
+  // A byte-order mark from an editor is not part of the game.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") at = 3;
+  while (at < text.size() && IsBlank(text[at])) ++at;
+  return at;
+}
+
+}  // namespace
+
+TextGame StandardTextGame() {
+  TextGame game;
+  game.cells.fill(Empty);
+  game.cells[3 * 8 + 3] = White;  // D4
+  game.cells[3 * 8 + 4] = Black;  // E4
+  game.cells[4 * 8 + 3] = Black;  // D5
+  game.cells[4 * 8 + 4] = White;  // E5
+  game.startSide = Black;
+  return game;
+}
+
+void PutTextGameOnEngine(const TextGame& game) {
+  Board.fill(Border);
+  for (int i = 0; i < 64; ++i) Board[(i / 8 + 1) * 10 + i % 8 + 1] = game.cells[i];
+  RecountDiscs();
+  SideToMove = game.startSide;
+  MoveCount = 0;
+  for (int k = 0; k < game.recordCount; ++k) {
+    if (game.records[k] == Pass) {
+      RecordPass();
+    } else {
+      PlayMove(game.records[k], SideToMove);
+    }
+    SwitchSides();
+  }
+}
+
+bool ReadGameText(std::string_view text, TextGame& game, std::string& error) {
+  ParsedText parsed;
+  const std::size_t at = SkipBlanks(text);
+  bool read;
+  if (at < text.size() && text[at] == '(') {
+    read = ParseGgf(text, at, parsed, error);
+  } else if (LooksLikePosition(text.substr(at))) {
+    read = ParsePositionLine(text, at, parsed, error);
+  } else {
+    read = ParseMoveList(text, at, parsed, error);
+  }
+  return read && ReplayParsed(parsed, game, error);
+}
+
+bool ReadGgfGame(std::string_view text, TextGame& game, std::string& error) {
+  ParsedText parsed;
+  return ParseGgf(text, SkipBlanks(text), parsed, error) && ReplayParsed(parsed, game, error);
+}
+
+bool AppendTextMove(TextGame& game, Square square, std::string& error) {
+  EngineSnapshot keep;
+  TextGame extended = game;
+  PutTextGameOnEngine(extended);
+  if (!ReplayGiven(extended, {square, 0, game.recordCount + 1}, error)) return false;
+  game = extended;
+  return true;
+}
+
+TextGameEnd EndOfTextGame(const TextGame& game) {
+  EngineSnapshot keep;
+  PutTextGameOnEngine(game);
+  return {SideToMove, DiscCount[Black], DiscCount[White], IsOverOnEngine(game)};
+}
+
+}  // namespace virelle

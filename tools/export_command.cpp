@@ -1,0 +1,81 @@
+// `export`: a saved game as other Othello programs read it, a move list or a
+// GGF record.
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "game/game_text.h"
+#include "game/save_file.h"
+#include "game/state.h"
+#include "tools/command_line.h"
+#include "tools/commands.h"
+
+namespace virelle::tool {
+namespace {
+
+struct ExportRequest {
+  std::string file;
+  bool ggf = false;
+};
+
+ExportRequest ParseExportArguments(Arguments arguments) {
+  ExportRequest request;
+  bool haveFile = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    if (!IsOptionArgument(argument)) {
+      if (haveFile) throw CommandLineError("export: more than one FILE");
+      if (argument.empty()) throw CommandLineError("export: the FILE name is empty");
+      request.file = argument;
+      haveFile = true;
+      continue;
+    }
+    const Option option = TakeOption(arguments, i, "export", {"--format"});
+    if (option.value != "moves" && option.value != "ggf") {
+      throw CommandLineError("export: --format takes moves or ggf, not '" + std::string(option.value) + "'");
+    }
+    request.ggf = option.value == "ggf";
+  }
+  if (!haveFile) throw CommandLineError("export: missing FILE");
+  return request;
+}
+
+GameFileRecord ReadSoundRecord(const std::string& file) {
+  GameFileRecord record;
+  bool read = false;
+  try {
+    read = ReadGameFile(file, record);
+  } catch (const std::system_error& error) {
+    throw std::runtime_error("export: " + file + ": " + error.code().message());
+  }
+  if (!read || !IsSoundGameRecord(record)) {
+    throw std::runtime_error("export: " + file + ": not a Virelle saved game");
+  }
+  return record;
+}
+
+// The players as the game knew them: the computer with its level, or a human.
+std::string PlayerName(const GameFileRecord& record, std::int32_t colour) {
+  const bool againstComputer = record.LevelAndMode % 256 == AgainstComputer;
+  if (againstComputer && colour == 3 - record.HumanColour) {
+    return "Virelle niveau " + std::to_string(record.LevelAndMode / 256);
+  }
+  return "Humain";
+}
+
+}  // namespace
+
+int ExportCommand(Arguments arguments) {
+  const ExportRequest request = ParseExportArguments(arguments);
+  const GameFileRecord record = ReadSoundRecord(request.file);
+  const TextGame game = TextGameOfRecord(record);
+  const std::string text = request.ggf
+                               ? GgfText(game, PlayerName(record, Black), PlayerName(record, White))
+                               : MoveListText(game);
+  std::printf("%s\n", text.c_str());
+  return 0;
+}
+
+}  // namespace virelle::tool

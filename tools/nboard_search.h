@@ -1,0 +1,59 @@
+// The computer's choice for the NBoard protocol, run on a thread of the
+// tool's own so that the protocol keeps reading its input while the computer
+// thinks; a `ping` stops it through the search's stop flag. This is the one
+// place where the protocol meets the search.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/types.h"
+#include "tools/position.h"
+
+namespace virelle::tool {
+
+struct NboardChoice {
+  Square move = Pass;
+  bool searched = false;     // false: the opening move or a lone move, chosen without a search
+  std::int32_t score = 0;    // from the side to move, in the search's units (a finished game ±1000)
+  std::int32_t depth = 0;    // the horizon in plies
+  bool exact = false;        // searched to the end of the game
+  std::int64_t leaves = 0;
+  std::string line;          // the move and the expected line, two characters a move, PA for a pass
+  double seconds = 0;
+};
+
+// The level whose horizon, with this many discs on the board, is nearest to
+// depth (a search to the end counting as the number of empty squares); the
+// lower level on a tie.
+std::int32_t LevelForDepth(std::int32_t depth, std::int32_t discs);
+
+class NboardSearch {
+ public:
+  ~NboardSearch();
+
+  // The computer's own choice for the side to move at level, as the game
+  // makes it. `done` runs on the search's thread, unless the search is
+  // stopped first. Any earlier search is stopped.
+  void StartChoice(const Position& position, std::int32_t level,
+                   std::function<void(const NboardChoice&)> done);
+  // Every move of the side to move (a lone pass when it has none) scored by
+  // the game's own search at the level's horizon: one search of the position
+  // after each move, one ply shallower. `done` gets them best first, equal
+  // scores in the order of the squares' preference.
+  void StartHint(const Position& position, std::int32_t level,
+                 std::function<void(const std::vector<NboardChoice>&)> done);
+  // Stops a running search (its `done` does not run) and waits for its
+  // thread: milliseconds, whatever the level.
+  void Stop();
+  // Waits until a running search has ended by itself.
+  void Wait();
+
+ private:
+  std::thread thread_;
+};
+
+}  // namespace virelle::tool
