@@ -61,6 +61,7 @@ Twinvir::Twinvir() {
   if (QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
   FormCreate();
+  CreateKeyboard(client);
 }
 
 void Twinvir::CreateBoardArea(QWidget* client) {
