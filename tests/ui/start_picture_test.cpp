@@ -46,5 +46,16 @@ TEST_F(StartPictureTest, TheWindowAfterPointerMoves) {
   ExpectPicture("pointer-moves-window");
 }
 
+// The cursor comes with a key and goes with the next pointer press on the
+// board: a press where nothing can be played leaves the window as at start.
+TEST_F(StartPictureTest, AKeyThenAPointerPressLeaveNoTrace) {
+  QTest::keyClick(window->vircase, Qt::Key_Right);
+  QTest::keyClick(window->vircase, Qt::Key_Tab);
+  QTest::keyClick(window->PionNoir, Qt::Key_Tab);
+  QTest::keyClick(window->PionBlanc, Qt::Key_Tab);
+  PressSquare(1, 1);
+  ExpectPicture("start-window");
+}
+
 }  // namespace
 }  // namespace virelle
