@@ -191,13 +191,18 @@ QAccessibleInterface* MainWindowPart(const QString&, QObject* object) {
   return nullptr;
 }
 
+// Events are made only for someone to hear them.
+bool Heard() { return AccessibleEvents != &QAccessible::updateAccessibility || QAccessible::isActive(); }
+
 void Notify(QAccessibleInterface* iface, QAccessible::Event type) {
   if (iface == nullptr) return;
   QAccessibleEvent event(iface, type);
-  QAccessible::updateAccessibility(&event);
+  AccessibleEvents(&event);
 }
 
 }  // namespace
+
+void (*AccessibleEvents)(QAccessibleEvent* event) = &QAccessible::updateAccessibility;
 
 void InstallAccessibleViews() {
   static const bool installed = [] {
@@ -208,14 +213,14 @@ void InstallAccessibleViews() {
 }
 
 void FocusCursorCell(QWidget* board) {
-  if (!QAccessible::isActive() || !board->hasFocus()) return;
+  if (!Heard() || !board->hasFocus()) return;
   QAccessibleInterface* table = QAccessible::queryAccessibleInterface(board);
   if (table != nullptr) Notify(table->child(IndexOfSquare(Cursor.square)), QAccessible::Focus);
 }
 
 void TellNameChanges(QWidget* board, QWidget* blackIndicator, QWidget* whiteIndicator,
                      const BoardPicture& before) {
-  if (!QAccessible::isActive()) return;
+  if (!Heard()) return;
   if (QAccessibleInterface* table = QAccessible::queryAccessibleInterface(board)) {
     for (int index = 0; index < Rows * Columns; ++index) {
       const Square square = SquareOfIndex(index);
@@ -234,7 +239,7 @@ void AnnounceText(QWidget* notification, const QString& text) {
   // Setting the name tells the screen reader of the change; showing the
   // notification again is what makes it speak.
   notification->setAccessibleName(text);
-  if (QAccessible::isActive()) Notify(QAccessible::queryAccessibleInterface(notification), QAccessible::ObjectShow);
+  if (Heard()) Notify(QAccessible::queryAccessibleInterface(notification), QAccessible::ObjectShow);
 }
 
 }  // namespace virelle

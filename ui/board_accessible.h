@@ -6,11 +6,17 @@
 
 #include <QString>
 
+class QAccessibleEvent;
 class QWidget;
 
 namespace virelle {
 
 struct BoardPicture;
+
+// Where the accessible events made here go: Qt's accessibility layer, which
+// hands them to the platform's bridge while a screen reader listens. A test
+// puts its own listener here; the events are then made whatever Qt thinks.
+extern void (*AccessibleEvents)(QAccessibleEvent* event);
 
 // Once per program: the board view, the indicators and the notification of
 // the main window get their accessible interfaces.
