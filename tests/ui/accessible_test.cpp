@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTest>
 
 #include <string>
@@ -182,6 +183,28 @@ TEST_F(AccessibleTest, PressingAnIndicatorClicksIt) {
   white->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   EXPECT_EQ(SideToMove, White);
   EXPECT_EQ(NameOf(white), "Blancs, 2 pions, au trait");
+}
+
+// Whether some object at or below the interface is named exactly so.
+bool Names(QAccessibleInterface* iface, const std::string& name) {
+  if (iface == nullptr) return false;
+  if (NameOf(iface) == name) return true;
+  for (int i = 0; i < iface->childCount(); ++i) {
+    if (Names(iface->child(i), name)) return true;
+  }
+  return false;
+}
+
+TEST_F(AccessibleTest, DialogFieldsAndMessageBoxesAreNamed) {
+  QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(avancee.get());
+  for (const char* field : {"Niveau (1 à 12)", "Structure", "Mobilité 1", "Mobilité 2", "Frontière", "Pions"})
+    EXPECT_TRUE(Names(dialog, field)) << field;
+  EXPECT_TRUE(Names(QAccessible::queryAccessibleInterface(aboutBox.get()), "Image de Virelle Windows"));
+  // A box as the window shows it: its text is there to be read.
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Passer"),
+                  QString::fromUtf8("Vous êtes obligé de passer votre tour"), QMessageBox::Ok, window.get());
+  box.setTextFormat(Qt::PlainText);
+  EXPECT_TRUE(Names(QAccessible::queryAccessibleInterface(&box), "Vous êtes obligé de passer votre tour"));
 }
 
 }  // namespace
