@@ -76,7 +76,8 @@ def key(window, name):
 
 def main():
     pyatspi.Registry.registerEventListener(
-        hear, "object:state-changed:showing", "object:state-changed:focused", "focus:")
+        hear, "object:state-changed:showing", "object:state-changed:focused", "focus:",
+        "object:property-change:accessible-name")
     game = find_game()
 
     board = descendant(game, pyatspi.ROLE_TABLE, "Plateau")
@@ -99,6 +100,8 @@ def main():
     window = subprocess.run(["xdotool", "search", "--sync", "--name", "^Virelle Windows$"], check=True,
                             capture_output=True, text=True, timeout=WAIT).stdout.split()[0]
     subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True, timeout=WAIT)
+    if not pump(WAIT, lambda: "D3, vide, coup possible" in focused_cells()):
+        fail("the window's focus did not reach the cursor's cell: %r" % heard)
     key(window, "Right")
     if not pump(WAIT, lambda: "E3, vide" in focused_cells()):
         fail("the focus did not follow the cursor to E3: %r" % heard)
@@ -119,7 +122,8 @@ def main():
                                    and o.name.startswith("Noirs, "))
     if black is None or not black.name.endswith(" pions, au trait"):
         fail("Black's indicator is %r once Black is to move again" % (black and black.name))
-    print("heard:", announcements(), flush=True)
+    print("heard from the notification:", [(kind, detail, name) for (kind, detail, role, name) in heard
+                                           if role == "notification"], flush=True)
     print("PASS", flush=True)
 
 
