@@ -219,12 +219,12 @@ void FocusCursorCell(QWidget* board) {
 }
 
 void TellNameChanges(QWidget* board, QWidget* blackIndicator, QWidget* whiteIndicator,
-                     const BoardPicture& before) {
+                     const BoardPicture& before, bool editModeBefore) {
   if (!Heard()) return;
   if (QAccessibleInterface* table = QAccessible::queryAccessibleInterface(board)) {
     for (int index = 0; index < Rows * Columns; ++index) {
       const Square square = SquareOfIndex(index);
-      if (CellName(before, square, EditMode) != CellName(ShownPicture, square, EditMode))
+      if (CellName(before, square, editModeBefore) != CellName(ShownPicture, square, EditMode))
         Notify(table->child(index), QAccessible::NameChanged);
     }
   }

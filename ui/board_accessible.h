@@ -24,9 +24,10 @@ void InstallAccessibleViews();
 
 // The board has the focus: the screen reader's focus goes to the cursor's cell.
 void FocusCursorCell(QWidget* board);
-// The cells and indicators whose names the new picture changed.
+// The cells and indicators whose names the new picture (or the edit mode,
+// switched since) changed.
 void TellNameChanges(QWidget* board, QWidget* blackIndicator, QWidget* whiteIndicator,
-                     const BoardPicture& before);
+                     const BoardPicture& before, bool editModeBefore);
 // Spoken without moving the focus: the notification takes the text as its
 // name and shows itself again.
 void AnnounceText(QWidget* notification, const QString& text);

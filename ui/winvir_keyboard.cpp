@@ -168,7 +168,7 @@ void Twinvir::ShowPicture() {
   RestCursor();
   cptnoir->setAccessibleName(CounterName(Black));
   cptblanc->setAccessibleName(CounterName(White));
-  TellNameChanges(vircase, PionNoir, PionBlanc, before);
+  TellNameChanges(vircase, PionNoir, PionBlanc, before, EditMode);
   if (Cursor.square != rested) FocusCursorCell(vircase);
 }
 

@@ -8,7 +8,10 @@
 #include "game/state.h"
 #include "game/undo.h"
 #include "ui/aboutbox.h"
+#include "ui/board_accessible.h"
+#include "ui/board_cursor.h"
 #include "ui/forms.h"
+#include "ui/paint_box.h"
 #include "ui/winvir.h"
 
 namespace virelle {
@@ -126,7 +129,11 @@ void Twinvir::UpdatePlayerMenu() {
   SetMark(Modeedition1, EditMode);
 }
 
-void Twinvir::SetEditModeMark(bool on) { SetMark(Modeedition1, on); }
+void Twinvir::SetEditModeMark(bool on) {
+  SetMark(Modeedition1, on);
+  // In edit mode a press plays nothing: no square is a possible move.
+  TellNameChanges(vircase, PionNoir, PionBlanc, ShownPicture, !on);
+}
 
 void Twinvir::EnableRedoUndo(bool redoEnabled, bool undoEnabled) {
   Coupsuivant1->setEnabled(redoEnabled);

@@ -176,6 +176,16 @@ TEST_F(AccessibleTest, PassesAndTheEndWithItsResult) {
   EXPECT_EQ(NameOf(QAccessible::queryAccessibleInterface(window->PionNoir)), "Noirs, 3 pions");
 }
 
+TEST_F(AccessibleTest, TheEditModeTakesThePossibleMovesAway) {
+  Choose(window->Modeedition1);
+  EXPECT_EQ(NameOf(Cell(3, 4)), "D3, vide");
+  int told = 0;
+  for (const Heard& h : events) told += h.type == QAccessible::NameChanged && h.role == QAccessible::Cell;
+  EXPECT_EQ(told, 4);  // D3, C4, F5, E6
+  Choose(window->Modeedition1);
+  EXPECT_EQ(NameOf(Cell(3, 4)), "D3, vide, coup possible");
+}
+
 TEST_F(AccessibleTest, PressingAnIndicatorClicksIt) {
   Choose(window->Modeedition1);
   QAccessibleInterface* white = QAccessible::queryAccessibleInterface(window->PionBlanc);
