@@ -1,7 +1,7 @@
 // What a pointer user sees stays as it was drawn before the keyboard and the
-// screen readers had their say: the window at start, and after a game played
-// with the pointer only, pixel for pixel against pictures kept beside the
-// tests. With VIRELLE_WRITE_PICTURES set to a folder, the pictures are
+// screen readers had their say: the window's client area (all but the menu
+// bar, whose font is the system's) at start, and after moves played with the
+// pointer only, pixel for pixel against pictures kept beside the tests. With VIRELLE_WRITE_PICTURES set to a folder, the pictures are
 // written there instead (to renew them after a deliberate change).
 #include <QDir>
 #include <QImage>
@@ -22,7 +22,7 @@ class StartPictureTest : public WindowTest {
   }
 
   void ExpectPicture(const char* name) {
-    const QImage shown = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = window->centralWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shown.devicePixelRatio(), 1) << "the pictures are kept at scale 1";
     const QString file = QString::fromLatin1(name) + QStringLiteral(".png");
     const QString writeTo = qEnvironmentVariable("VIRELLE_WRITE_PICTURES");
@@ -36,14 +36,14 @@ class StartPictureTest : public WindowTest {
   }
 };
 
-TEST_F(StartPictureTest, TheWindowAtStart) { ExpectPicture("start-window"); }
+TEST_F(StartPictureTest, TheWindowAtStart) { ExpectPicture("start-client"); }
 
 TEST_F(StartPictureTest, TheWindowAfterPointerMoves) {
   Choose(window->DeuxJoueurs);
   PressSquare(3, 4);  // D3
   PressSquare(3, 3);  // C3
   MovePointer(window->vircase, SquareCentre(5, 3));
-  ExpectPicture("pointer-moves-window");
+  ExpectPicture("pointer-moves-client");
 }
 
 // The cursor comes with a key and goes with the next pointer press on the
@@ -54,7 +54,7 @@ TEST_F(StartPictureTest, AKeyThenAPointerPressLeaveNoTrace) {
   QTest::keyClick(window->PionNoir, Qt::Key_Tab);
   QTest::keyClick(window->PionBlanc, Qt::Key_Tab);
   PressSquare(1, 1);
-  ExpectPicture("start-window");
+  ExpectPicture("start-client");
 }
 
 }  // namespace
