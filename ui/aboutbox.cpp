@@ -56,6 +56,7 @@ TAboutBox::TAboutBox() {
   Label3 = MakeLabel(Panel1, "Label3", QRect(80, 20, 257, 40), "Virelle Windows", title, QColor(255, 0, 0));
 
   ProgramIcon = new PaintBox(Panel1, "ProgramIcon", QRect(8, 9, ProgramPictureSize, ProgramPictureSize));
+  ProgramIcon->setAccessibleName(QStringLiteral("Image de Virelle Windows"));
   ProgramIcon->onPaint = [this] {
     QPainter painter(&ProgramIcon->Canvas());
     painter.drawImage(0, 0, ProgramPicture(ProgramIcon->Scale()));

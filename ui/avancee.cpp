@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <utility>
+
 #include "engine/evaluate.h"
 #include "engine/sides.h"
 #include "game/advanced_options.h"
@@ -73,6 +75,13 @@ TAvancee::TAvancee() {
   Button2 = Place(new QPushButton(QStringLiteral("Annuler"), this), "Button2", QRect(207, 58, 70, 28));
   affreflexion = Place(new QCheckBox(QStringLiteral("Affichage analyse"), this), "affreflexion",
                        QRect(31, 217, 146, 16));
+
+  // A screen reader names each field after its label; the two mobility
+  // fields share one.
+  const std::pair<QLineEdit*, const char*> fieldNames[] = {
+      {Niveau, "Niveau (1 à 12)"}, {struct_, "Structure"}, {mobi1, "Mobilité 1"},
+      {mobi2, "Mobilité 2"},       {front, "Frontière"},   {pion, "Pions"}};
+  for (auto [field, name] : fieldNames) field->setAccessibleName(QString::fromUtf8(name));
 
   QWidget* tabOrder[] = {Niveau, struct_, mobi1, front, pion, mobi2, btnok, Button2, affreflexion};
   for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);

@@ -67,4 +67,15 @@ void DrawCell(QPainter& painter, const PixelScale& scale, int left, int top, int
   if (content == Black || content == White) DrawDisc(painter, scale, left, top, right, bottom, content);
 }
 
+void DrawCursorBand(QPainter& painter, const PixelScale& scale, int left, int top, int right, int bottom,
+                    const QColor& colour) {
+  const DeviceBox cell = ToDevice(scale, left, top, right, bottom);
+  // From inside the outline to where the disc's upper circle begins.
+  const int line = scale.Line();
+  const int width = scale.Of(3) - line;
+  SetPenAndFill(painter, colour, colour);
+  painter.setBrush(Qt::NoBrush);
+  DrawBox(painter, {cell.left + line, cell.top + line, cell.right - line, cell.bottom - line}, width);
+}
+
 }  // namespace virelle

@@ -19,6 +19,9 @@ namespace virelle {
 
 inline const QColor BoardGreen(0, 128, 0);
 inline const QColor FrameBlue(0, 0, 255);
+// The keyboard's marks: the cursor on the board, the focus on an indicator.
+inline const QColor CursorYellow(255, 255, 0);
+inline const QColor FocusBlack(0, 0, 0);
 
 struct PixelScale {
   double ratio = 1;
@@ -47,6 +50,11 @@ void DrawOval(QPainter& painter, const DeviceBox& box, int line);
 // disc, the disc with its thickness. The cell's box is in window pixels.
 void DrawCell(QPainter& painter, const PixelScale& scale, int left, int top, int right, int bottom,
               std::int32_t content);
+// The band between a cell's outline and its disc, in the colour: the
+// keyboard's cursor, or (in the cell's own colour) no cursor. The disc never
+// reaches it, so drawing it takes nothing else away.
+void DrawCursorBand(QPainter& painter, const PixelScale& scale, int left, int top, int right, int bottom,
+                    const QColor& colour);
 // A disc of the colour (Black or White) in the cell's box.
 void DrawDisc(QPainter& painter, const PixelScale& scale, int left, int top, int right, int bottom,
               std::int32_t colour);

@@ -1,5 +1,6 @@
 #include "ui/paint_box.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -90,6 +91,21 @@ void PaintBox::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) leftPressed_ = false;
   if (onMouseUp) onMouseUp(event);
   if (click && onClick) onClick();
+}
+
+void PaintBox::keyPressEvent(QKeyEvent* event) {
+  if (onKeyDown && onKeyDown(event)) event->accept();
+  else QWidget::keyPressEvent(event);
+}
+
+void PaintBox::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  if (onFocusIn) onFocusIn(event->reason());
+}
+
+void PaintBox::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  if (onFocusOut) onFocusOut();
 }
 
 }  // namespace virelle

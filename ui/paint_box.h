@@ -42,12 +42,19 @@ class PaintBox : public QWidget {
   std::function<void(QMouseEvent*)> onMouseUp;
   // The left button pressed and released over the box.
   std::function<void()> onClick;
+  // A key pressed while the box has the focus: true when the box took it.
+  std::function<bool(QKeyEvent*)> onKeyDown;
+  std::function<void(Qt::FocusReason)> onFocusIn;
+  std::function<void()> onFocusOut;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   void FollowScreen();

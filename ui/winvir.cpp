@@ -61,6 +61,7 @@ Twinvir::Twinvir() {
   if (QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
   FormCreate();
+  CreateKeyboard(client);
 }
 
 void Twinvir::CreateBoardArea(QWidget* client) {
@@ -115,6 +116,13 @@ void Twinvir::CreateBlackIndicator(QWidget* client) {
 }
 
 Twinvir::~Twinvir() {
+  // The boxes go with QWidget's part of the window, after this one: the
+  // focus leaving them then must not reach the handlers.
+  for (PaintBox* box : {vircase, PionNoir, PionBlanc}) {
+    box->onKeyDown = nullptr;
+    box->onFocusIn = nullptr;
+    box->onFocusOut = nullptr;
+  }
   SetScreenPointer(Pointer::Default);
   delete searchWakeNotifier_;
   if (searchWakeDescriptor_ >= 0) ::close(searchWakeDescriptor_);

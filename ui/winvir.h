@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "game/view.h"
+#include "ui/board_speech.h"
 #include "ui/shift_state.h"
 
 class QAction;
@@ -23,6 +24,7 @@ namespace virelle {
 
 class Bevel;
 class PaintBox;
+enum class PointerButton;
 
 // The application's title: the main window's caption and that of the
 // standard error report.
@@ -53,6 +55,8 @@ class Twinvir : public QMainWindow, public GameView {
   QLabel* termineau;
   QLabel* temps;
   PaintBox* PionNoir;
+  // A status without a look: what a screen reader announces (its name).
+  QWidget* annonce;
 
   QMenuBar* MainMenu1;
   QMenu* Fichier1;
@@ -87,6 +91,16 @@ class Twinvir : public QMainWindow, public GameView {
   void PionBlancClick();
   void PionNoirMove(ShiftState shift, int x, int y);
   void PionBlancMove(ShiftState shift, int x, int y);
+  // The keyboard: keys on the board and on the side indicators (true when
+  // the key was theirs), and the focus coming and going.
+  bool vircaseKeyDown(int key, Qt::KeyboardModifiers modifiers);
+  bool PionNoirKeyDown(int key, Qt::KeyboardModifiers modifiers);
+  bool PionBlancKeyDown(int key, Qt::KeyboardModifiers modifiers);
+  void vircaseEnter();
+  void PionNoirEnter(Qt::FocusReason reason);
+  void PionBlancEnter(Qt::FocusReason reason);
+  void PionNoirExit();
+  void PionBlancExit();
   void NouvellepartieClick();
   void OuvrirClick();
   void EnregistrerSousClick();
@@ -147,6 +161,20 @@ class Twinvir : public QMainWindow, public GameView {
   QRect PaintSquare(int row, int column);
   void FrameIndicator(PaintBox* box, std::int32_t colour);
   void ShowBox(QMessageBox& box);
+  // The keyboard and what a screen reader is told (winvir_keyboard.cpp).
+  void CreateKeyboard(QWidget* client);
+  void DrawCursor(bool shown);
+  void MoveCursor(Square square);
+  void PressCursor(PointerButton button);
+  void MarkIndicator(PaintBox* box, bool marked);
+  void HideCursor();
+  void ShowPicture();
+  void Announce(const std::string& text);
+  void Play(const std::function<void()>& command);
+  // Set while a command that plays runs (a press on the board, a new game,
+  // a choice of colour): its moves, passes and end are announced.
+  int playing_ = 0;
+  ToldGame told_;
   void EndWaits();
   void EndDialogs();
   // Runs a local event loop until `loop` quits; closing the window ends it.

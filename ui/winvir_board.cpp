@@ -6,6 +6,7 @@
 #include "game/edit_mode.h"
 #include "game/flow.h"
 #include "game/state.h"
+#include "ui/board_cursor.h"
 #include "ui/board_input.h"
 #include "ui/board_state.h"
 #include "ui/canvas.h"
@@ -36,6 +37,8 @@ QRect Twinvir::PaintSquare(int row, int column) {
   std::int32_t content = Board[square];
   QPainter painter(&vircase->Canvas());
   DrawCell(painter, vircase->Scale(), left, top, column * cellWidth, row * cellHeight, content);
+  if (Cursor.shown && Cursor.square == square)
+    DrawCursorBand(painter, vircase->Scale(), left, top, column * cellWidth, row * cellHeight, CursorYellow);
   DrawnCells[square] = content;
   return QRect(left, top, cellWidth, cellHeight);
 }
@@ -69,6 +72,7 @@ void Twinvir::DrawIndicator(PaintBox* box, std::int32_t colour) {
     DrawBox(painter, ToDevice(scale, 0, 0, width, height), scale.Line());
   }
   DrawDisc(painter, scale, 0, 0, width, height, colour);
+  if (box->hasFocus()) DrawCursorBand(painter, scale, 0, 0, width, height, FocusBlack);
 }
 
 void Twinvir::PionNoirPaint() {
@@ -101,11 +105,14 @@ void Twinvir::RefreshStatus() {
   ProcessMessages();
   FrameIndicator(PionBlanc, White);
   FrameIndicator(PionNoir, Black);
+  ShowPicture();
+  Announce(NewsSince(told_, playing_ > 0));
 }
 
 void Twinvir::vircaseMouseDown(Qt::MouseButton button, ShiftState, int x, int y) {
+  HideCursor();
   if (std::optional<PointerButton> pressed = BoardButton(button))
-    PressBoard(*pressed, x, y, vircase->width(), vircase->height());
+    Play([&] { PressBoard(*pressed, x, y, vircase->width(), vircase->height()); });
 }
 
 void Twinvir::vircaseMouseMove(ShiftState, int x, int y) {

@@ -8,7 +8,10 @@
 #include "game/state.h"
 #include "game/undo.h"
 #include "ui/aboutbox.h"
+#include "ui/board_accessible.h"
+#include "ui/board_cursor.h"
 #include "ui/forms.h"
+#include "ui/paint_box.h"
 #include "ui/winvir.h"
 
 namespace virelle {
@@ -88,15 +91,21 @@ void Twinvir::CreateMenu() {
   Apropos1 = AddItem(N2, "Apropos1", "&A propos...", &Twinvir::Apropos1Click);
 }
 
-void Twinvir::NouvellepartieClick() { NewGame(); }
+// A new game and a choice of colour may start the computer's turn: its
+// moves are announced like those a press on the board starts.
+void Twinvir::NouvellepartieClick() { Play(NewGame); }
 void Twinvir::OuvrirClick() { LoadGame(); }
 void Twinvir::EnregistrerSousClick() { SaveGame(); }
 void Twinvir::Quitter2Click() { close(); }
 
 void Twinvir::LevelItemClick(std::int32_t level) { ChooseLevel(level); }
 
-void Twinvir::Noirs1Click() { ChooseColour(Black); }
-void Twinvir::Blancs1Click() { ChooseColour(White); }
+void Twinvir::Noirs1Click() {
+  Play([] { ChooseColour(Black); });
+}
+void Twinvir::Blancs1Click() {
+  Play([] { ChooseColour(White); });
+}
 void Twinvir::DeuxJoueursClick() { ChooseTwoPlayers(); }
 void Twinvir::Modeedition1Click() { ToggleEditMode(); }
 void Twinvir::Coupsuivant1Click() { Redo(); }
@@ -120,11 +129,18 @@ void Twinvir::UpdatePlayerMenu() {
   SetMark(Modeedition1, EditMode);
 }
 
-void Twinvir::SetEditModeMark(bool on) { SetMark(Modeedition1, on); }
+void Twinvir::SetEditModeMark(bool on) {
+  SetMark(Modeedition1, on);
+  // In edit mode a press plays nothing: no square is a possible move.
+  TellNameChanges(vircase, PionNoir, PionBlanc, ShownPicture, !on);
+}
 
 void Twinvir::EnableRedoUndo(bool redoEnabled, bool undoEnabled) {
   Coupsuivant1->setEnabled(redoEnabled);
   AnnulerCoup->setEnabled(undoEnabled);
+  // The choice of two players makes the moves of the side to move the
+  // human's without a refresh of the status.
+  ShowPicture();
 }
 
 }  // namespace virelle

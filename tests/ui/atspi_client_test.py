@@ -1,0 +1,130 @@
+#!/usr/bin/python3
+# A screen reader's side of the game: reads the running game through AT-SPI,
+# checks the roles and names of the board's cells and of the side
+# indicators, plays a move with the keys and hears the moves announced.
+# Run by atspi_client_test.sh on a private display and session bus.
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+WAIT = 20  # seconds for anything to come
+
+
+def fail(text):
+    print("FAIL:", text, flush=True)
+    sys.exit(1)
+
+
+def pump(seconds, done):
+    end = time.monotonic() + seconds
+    context = GLib.MainContext.default()
+    while time.monotonic() < end:
+        while context.iteration(False):
+            pass
+        if done():
+            return True
+        time.sleep(0.02)
+    return done()
+
+
+heard = []
+
+
+def hear(event):
+    try:
+        heard.append((event.type, event.detail1, event.source.getRoleName(), event.source.name))
+    except Exception as error:  # the source may be gone already
+        heard.append((event.type, event.detail1, None, str(error)))
+
+
+def find_game():
+    found = []
+
+    def look():
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == "virelle":
+                found.append(app)
+                return True
+        return False
+
+    if not pump(WAIT, look):
+        fail("the game does not show on the accessibility bus")
+    return found[0]
+
+
+def descendant(root, role, name=None):
+    return pyatspi.findDescendant(
+        root, lambda o: o.getRole() == role and (name is None or o.name == name))
+
+
+def announcements():
+    return [name for (kind, detail, role, name) in heard
+            if kind == "object:state-changed:showing" and detail == 1 and role == "notification"]
+
+
+def focused_cells():
+    return [name for (kind, detail, role, name) in heard
+            if kind.startswith("object:state-changed:focused") and detail == 1 and role == "table cell"]
+
+
+def key(window, name):
+    subprocess.run(["xdotool", "key", "--window", window, "--clearmodifiers", name], check=True, timeout=WAIT)
+
+
+def main():
+    pyatspi.Registry.registerEventListener(
+        hear, "object:state-changed:showing", "object:state-changed:focused", "focus:",
+        "object:property-change:accessible-name")
+    game = find_game()
+
+    board = descendant(game, pyatspi.ROLE_TABLE, "Plateau")
+    if board is None:
+        fail("no table named Plateau")
+    table = board.queryTable()
+    if (table.nRows, table.nColumns) != (8, 8):
+        fail("the board is %d x %d" % (table.nRows, table.nColumns))
+    for (row, column, name) in [(2, 3, "D3, vide, coup possible"), (3, 4, "E4, noir"),
+                                (3, 3, "D4, blanc"), (0, 0, "A1, vide")]:
+        cell = table.getAccessibleAt(row, column)
+        if cell.getRole() != pyatspi.ROLE_TABLE_CELL or cell.name != name:
+            fail("cell %d,%d is %s %r, not a table cell %r" % (row, column, cell.getRoleName(), cell.name, name))
+    for name in ["Noirs, 2 pions, au trait", "Blancs, 2 pions"]:
+        if descendant(game, pyatspi.ROLE_PUSH_BUTTON, name) is None:
+            fail("no button named %r" % name)
+    if descendant(game, pyatspi.ROLE_NOTIFICATION) is None:
+        fail("no notification")
+
+    window = subprocess.run(["xdotool", "search", "--sync", "--name", "^Virelle Windows$"], check=True,
+                            capture_output=True, text=True, timeout=WAIT).stdout.split()[0]
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True, timeout=WAIT)
+    if not pump(WAIT, lambda: "D3, vide, coup possible" in focused_cells()):
+        fail("the window's focus did not reach the cursor's cell: %r" % heard)
+    key(window, "Right")
+    if not pump(WAIT, lambda: "E3, vide" in focused_cells()):
+        fail("the focus did not follow the cursor to E3: %r" % heard)
+    key(window, "Left")
+    key(window, "Return")
+    if not pump(WAIT, lambda: len(announcements()) >= 2):
+        fail("the moves were not announced: %r" % announcements())
+    first, reply = announcements()[:2]
+    if first != "Les Noirs jouent D3.":
+        fail("the first announcement is %r" % first)
+    if not reply.startswith("Les Blancs jouent ") or len(reply) != len("Les Blancs jouent C3."):
+        fail("the reply was announced as %r" % reply)
+    square = reply[len("Les Blancs jouent "):-1]
+    cell = table.getAccessibleAt(int(square[1]) - 1, ord(square[0]) - ord("A"))
+    if cell.name != square + ", blanc":
+        fail("after the reply %s is named %r" % (square, cell.name))
+    black = pyatspi.findDescendant(game, lambda o: o.getRole() == pyatspi.ROLE_PUSH_BUTTON
+                                   and o.name.startswith("Noirs, "))
+    if black is None or not black.name.endswith(" pions, au trait"):
+        fail("Black's indicator is %r once Black is to move again" % (black and black.name))
+    print("heard from the notification:", [(kind, detail, name) for (kind, detail, role, name) in heard
+                                           if role == "notification"], flush=True)
+    print("PASS", flush=True)
+
+
+main()

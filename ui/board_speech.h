@@ -1,0 +1,38 @@
+// What a screen reader says of the board: the names of its squares and of
+// the side indicators, and the news of the game (moves, passes, the end),
+// in French. Free of the windowing library.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/types.h"
+#include "ui/board_cursor.h"
+
+namespace virelle {
+
+// "D3, vide, coup possible", "E4, noir", "E4, blanc". The move is told only
+// when a press there would play (not in edit mode).
+std::string CellName(const BoardPicture& picture, Square square, bool editMode);
+
+// "Noirs, 2 pions, au trait", "Blancs, 1 pion".
+std::string IndicatorName(const BoardPicture& picture, std::int32_t colour);
+
+// "Les Noirs jouent D3.", "Les Blancs passent leur tour.",
+// "Partie terminée : les Noirs gagnent, 40 à 24."
+std::string RecordNews(Square square, std::int32_t colour);
+std::string EndNews(std::int32_t blackDiscs, std::int32_t whiteDiscs);
+
+// The records and the end of the game that the last status did not show.
+struct ToldGame {
+  std::int32_t moveCount = 0;
+  bool over = false;
+};
+
+// What happened since `told`, as one text (empty when nothing did); `told`
+// then holds the game as it stands. Records are told only when `tell` is
+// set (moves played, not taken back, replayed or loaded), at most a few at
+// once. Called right after the side to move has switched.
+std::string NewsSince(ToldGame& told, bool tell);
+
+}  // namespace virelle
