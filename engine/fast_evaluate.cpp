@@ -1,6 +1,7 @@
 #include "engine/fast_evaluate.h"
 
 #include <algorithm>
+#include <mutex>
 #include <utility>
 
 #include "engine/board.h"
@@ -15,12 +16,9 @@ std::array<std::array<std::int16_t, 256>, 2> CentreWeightSums{};
 std::array<EdgeEntry, EdgeConfigurations> EdgeTable{};
 std::array<std::array<std::int16_t, RingConfigurations>, RingRules> RingTable{};
 thread_local constinit std::array<std::array<EdgeMemoEntry, 1 << EdgeMemoBits>, 4> EdgeMemo{};
-thread_local constinit std::uint32_t EdgeMemoVersion = 0;
-std::uint32_t EdgeTablesVersion = 0;
+thread_local constinit bool EdgeMemoCleared = false;
 
 namespace {
-
-bool EdgeTablesBuilt = false;
 
 constexpr std::array<std::int8_t, BoardCells> MakeBitOfCell() {
   std::array<std::int8_t, BoardCells> bits{};
@@ -147,27 +145,10 @@ void BuildEdgeTables() {
       RingTable[rule][index] = RingRuleChange(rule, cells);
     }
   }
-  EdgeTablesVersion += 1;
-  ClearEdgeMemo();
-  EdgeTablesBuilt = true;
 }
 
-}  // namespace
-
-void ClearEdgeMemo() {
-  // No square holds both colours: no position has this key.
-  for (auto& memos : EdgeMemo) memos.fill({~std::uint32_t{0}, 0});
-  EdgeMemoVersion = EdgeTablesVersion;
-}
-
-void PrepareFastEvaluation() {
-  std::array<std::int32_t, 64> weights;
-  for (int bit = 0; bit < 64; ++bit) weights[bit] = SquareWeights[SquareOfBit(bit)];
-  if (EdgeTablesBuilt && weights == BitWeights) {
-    EnsureEdgeMemo();
-    return;
-  }
-  BitWeights = weights;
+void BuildFastEvaluationTables() {
+  for (int bit = 0; bit < 64; ++bit) BitWeights[bit] = SquareWeights[SquareOfBit(bit)];
   for (int row = 0; row < 8; ++row) {
     for (int pattern = 0; pattern < 256; ++pattern) {
       int sum = 0;
@@ -183,6 +164,19 @@ void PrepareFastEvaluation() {
     }
   }
   BuildEdgeTables();
+}
+
+}  // namespace
+
+void ClearEdgeMemo() {
+  // No square holds both colours: no position has this key.
+  for (auto& memos : EdgeMemo) memos.fill({~std::uint32_t{0}, 0});
+  EdgeMemoCleared = true;
+}
+
+void InitEvaluationTables() {
+  static std::once_flag built;
+  std::call_once(built, BuildFastEvaluationTables);
 }
 
 // The change on the middle four of a ring with the corners' inner runs
@@ -219,12 +213,15 @@ std::int32_t RingChangeWithRuns(const EdgeEntry& entry, std::uint32_t computerLi
          (3 - RingBaseWeight) * (BitsIn6[three & computerRing] - BitsIn6[three & humanRing]);
 }
 
-std::int32_t FastEvaluate(Bitboard computer, Bitboard human, std::int32_t leafSide,
-                          std::int32_t lastMoverMobility) {
-  const bool computerToMove = leafSide == ComputerColour;
+std::int32_t FastEvaluate(Bitboard computer, Bitboard human, std::int32_t leafSide, std::int32_t computerColour,
+                          std::int32_t lastMoverMobility, const LeafCoefficients& coefficients) {
+  InitEvaluationTables();
+  EnsureEdgeMemo();
+  const bool computerToMove = leafSide == computerColour;
   const Bitboard mover = computerToMove ? computer : human;
   const Bitboard other = computerToMove ? human : computer;
-  return ScoreLeaf(computer, human, computerToMove, CountBits(LegalMoves(mover, other)), lastMoverMobility);
+  return ScoreLeaf(computer, human, computerToMove, CountBits(LegalMoves(mover, other)), lastMoverMobility,
+                   coefficients);
 }
 
 }  // namespace virelle

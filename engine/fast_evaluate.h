@@ -13,19 +13,16 @@
 namespace virelle {
 
 // SquareWeights by bit, and the sums of the weights of each row's 256
-// patterns of discs. Filled by PrepareFastEvaluation.
+// patterns of discs. Filled once by InitEvaluationTables, with the edge
+// tables below; read-only from then on.
 extern std::array<std::int32_t, 64> BitWeights;
 extern std::array<std::array<std::int16_t, 256>, 8> RowWeightSums;
 
-// Reads SquareWeights, which InitTables may refill at any time; called at the
-// start of every fast search below a root move.
-void PrepareFastEvaluation();
-
-// The Evaluate score of a leaf, with `leafSide` to move, when the side that
-// made the last move had `lastMoverMobility` moves before it. Counts no leaf
-// and ignores DepthLimit.
-std::int32_t FastEvaluate(Bitboard computer, Bitboard human, std::int32_t leafSide,
-                          std::int32_t lastMoverMobility);
+// The Evaluate score of a leaf, with `leafSide` to move (the computer plays
+// `computerColour`), when the side that made the last move had
+// `lastMoverMobility` moves before it. Counts no leaf and ignores the horizon.
+std::int32_t FastEvaluate(Bitboard computer, Bitboard human, std::int32_t leafSide, std::int32_t computerColour,
+                          std::int32_t lastMoverMobility, const LeafCoefficients& coefficients);
 
 // The edge rules by table. Every edge is read as one 16-bit line per colour,
 // laid out as row 1 and row 2 seen from A1: bits 0..7 the edge from its start
@@ -121,14 +118,12 @@ struct EdgeMemoEntry {
   std::uint32_t key;  // see EdgeKey
   std::int32_t sum;
 };
-// Each thread keeps its own memo, cleared when the tables it was filled
-// from changed since (EdgeTablesVersion counts their builds).
+// Each thread keeps its own memo, cleared the first time the thread uses it.
 extern thread_local constinit std::array<std::array<EdgeMemoEntry, 1 << EdgeMemoBits>, 4> EdgeMemo;
-extern thread_local constinit std::uint32_t EdgeMemoVersion;
-extern std::uint32_t EdgeTablesVersion;
+extern thread_local constinit bool EdgeMemoCleared;
 void ClearEdgeMemo();
 inline void EnsureEdgeMemo() {
-  if (EdgeMemoVersion != EdgeTablesVersion) ClearEdgeMemo();
+  if (!EdgeMemoCleared) ClearEdgeMemo();
 }
 
 // The weights of the centre's squares by the patterns of rows 3-4 and 5-6,
@@ -300,14 +295,15 @@ inline Bitboard FrontierSquares(Bitboard empty) {
 }
 
 [[gnu::always_inline]] inline std::int32_t ScoreLeaf(Bitboard computer, Bitboard human, bool computerToMove,
-                              std::int32_t leafMobility, std::int32_t lastMoverMobility) {
+                                                     std::int32_t leafMobility, std::int32_t lastMoverMobility,
+                                                     const LeafCoefficients& coefficients) {
   const std::int32_t positional = Positional(computer, human);
 
   const Bitboard frontier = FrontierSquares(~(computer | human));
   const std::int32_t frontierDifference = CountBits(frontier & human) - CountBits(frontier & computer);
 
   return EvaluationScore(positional, lastMoverMobility, leafMobility, computerToMove, frontierDifference,
-                         CountBits(computer), CountBits(human));
+                         CountBits(computer), CountBits(human), coefficients);
 }
 
 inline std::int32_t FinalScoreOf(Bitboard computer, Bitboard human) {

@@ -34,20 +34,11 @@ bool ProcessorHasAvx512() {
 #endif
 }
 
-bool FastSearchNode(SearchContext& context, std::int32_t colour) {
-  using Build = bool (*)(SearchContext&, std::int32_t);
-  static const Build build = ProcessorHasAvx512() ? FastSearchNodeAvx512
-                             : ProcessorHasAvx2() ? FastSearchNodeAvx2
-                                                  : FastSearchNodeBaseline;
-  return build(context, colour);
-}
-
-SlotSearch FastRootSlotSearch(bool exhaustive) {
-  using Build = SlotSearch (*)(bool);
-  static const Build build = ProcessorHasAvx512() ? FastRootSlotSearchAvx512
-                             : ProcessorHasAvx2() ? FastRootSlotSearchAvx2
-                                                  : FastRootSlotSearchBaseline;
-  return build(exhaustive);
+FastSearchBuild BestFastSearchBuild() {
+  static const FastSearchBuild build = ProcessorHasAvx512() ? Avx512FastSearch()
+                                       : ProcessorHasAvx2() ? Avx2FastSearch()
+                                                            : BaselineFastSearch();
+  return build;
 }
 
 Bitboard BoardDiscs(std::int32_t colour) {

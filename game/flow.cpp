@@ -4,7 +4,8 @@
 #include "engine/clock.h"
 #include "engine/evaluate.h"
 #include "engine/search.h"
-#include "engine/select.h"
+#include "engine/parallel_search.h"
+#include "engine/selection.h"
 #include "game/analysis.h"
 #include "game/guards.h"
 #include "game/search_thread.h"
@@ -37,37 +38,39 @@ bool BlinkSquare(Square square) {
   return true;
 }
 
-// The search runs on its thread while this one waits in the view, showing
-// each new best root move as it comes. NoMove when the window closed
-// meanwhile: the search is then stopped before anything else goes on.
-Square AwaitComputerMove() {
-  StartSearch(View());
+// The search runs on its thread, on a copy of the game's state, while this
+// one waits in the view, showing each new best root move as it comes. The
+// result says `stopped` when the window closed meanwhile: the search is then
+// stopped and awaited before anything else goes on.
+SelectionResult AwaitComputerMove(const SelectionInput& input) {
+  const SearchTicket ticket = QueueSearch(input, SearchStart, View());
   AnalysisFigures figures;
   for (;;) {
     // Read first: whatever the search handed back before it ended is queued.
-    const bool ended = SearchEnded();
-    while (!Closing && TakeSearchFigures(figures)) ShowAnalysis(figures);
+    const bool ended = SearchEnded(ticket);
+    while (!Closing && TakeSearchFigures(ticket, figures)) ShowAnalysis(figures);
     if (Closing) break;
-    if (ended) return SearchResult();
+    if (ended) return TakeSearchResult(ticket);
     View().WaitForSearch();
   }
-  AbandonSearch = true;
-  AwaitSearchEnd();
-  return NoMove;
+  StopSearch(ticket);
+  AwaitSearch(ticket);
+  return TakeSearchResult(ticket);
 }
 
-// The search, under Busy and the hourglass. NoMove when it was abandoned.
+// The search, under Busy and the hourglass. NoMove when it was stopped; else
+// the game shows its figures from now on.
 Square SearchComputerMove() {
   BusyScope busy;
-  BoardHoldScope hold;
   ShowAnalysis(SearchFigures(true));
   HourglassScope hourglass;
   SearchStart = ClockDays();
-  AbandonSearch = Closing;
-  const Square square = AwaitComputerMove();
-  if (Closing || AbandonSearch) return NoMove;
+  if (Closing) return NoMove;
+  const SelectionResult result = AwaitComputerMove(CurrentSelectionInput());
+  if (Closing || result.stopped) return NoMove;
+  ApplySelectionFigures(result);
   ShowAnalysis(SearchFigures(false));
-  return square;
+  return result.square;
 }
 
 void ForcedPass(const char* text, MessageIcon icon) {
@@ -96,7 +99,8 @@ void InitGameState() {
   RedoLimit = 0;
   TraceEnabled = false;
   EditMode = false;
-  NewBestMoveHook = &HandBackNewBestMove;
+  StartSearchThreads();
+  PrepareSearchThread();
 }
 
 void StartUp() {
@@ -235,10 +239,9 @@ void ChooseLevel(std::int32_t level) {
 void CloseGame() {
   if (Closing) return;
   Closing = true;
-  // The search stops inside its tree; the settings are written once it has
-  // let go of the engine's state.
-  AbandonSearch = true;
-  AwaitSearchEnd();
+  // The searches stop inside their trees; the turn that waits for one
+  // awaits it and plays nothing.
+  StopAllSearches();
   WriteSettings();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/random.h"
 #include "engine/search.h"
 #include "engine/select.h"
+#include "engine/selection.h"
 #include "engine/sides.h"
 #include "tools/command_line.h"
 #include "tools/commands.h"
@@ -70,7 +71,8 @@ SearchRequest ParseSearchArguments(Arguments arguments) {
 
 }  // namespace
 
-Square ChooseMove(const Position& position, std::int32_t level, const Coefficients& coefficients) {
+SelectionResult ChooseMove(const Position& position, std::int32_t level, const Coefficients& coefficients,
+                           SearchForm form) {
   InitTables();
   SetDefaultCoefficients();
   CoefStructure = coefficients[0];
@@ -82,18 +84,23 @@ Square ChooseMove(const Position& position, std::int32_t level, const Coefficien
   SetUpPosition(position);
   ComputerColour = SideToMove;
   HumanColour = Opponent(ComputerColour);
-  return SelectMove();
+  const SelectionInput input = CurrentSelectionInput();
+  if (form == SearchForm::Literal) return SelectMoveLiterally(input);
+  static SelectionContext context;
+  SelectionResult result = SelectMove(input, context);
+  ApplySelectionFigures(result);
+  return result;
 }
 
-std::string DescribeChoice(Square move) {
+std::string DescribeChoice(const SelectionResult& result) {
   std::string text = "move=";
-  text += SquareName(move).c_str();
-  if (!SelectionSearched) return text;
-  text += " score=" + std::to_string(PlyScore[0]);
-  text += " depth=" + std::to_string(DepthLimit);
-  text += " leaves=" + std::to_string(LeafCount);
+  text += SquareName(result.square).c_str();
+  if (!result.searched) return text;
+  text += " score=" + std::to_string(result.figures.score);
+  text += " depth=" + std::to_string(result.figures.horizon);
+  text += " leaves=" + std::to_string(result.figures.leaves);
   text += " line=";
-  const Line& line = PrincipalVariation[0];
+  const Line& line = result.figures.line;
   for (std::size_t k = 0; k < line.size() && line[k] != NoMove; ++k) {
     if (k > 0) text += ' ';
     text += SquareName(line[k]).c_str();
@@ -105,8 +112,8 @@ int SearchCommand(Arguments arguments) {
   const SearchRequest request = ParseSearchArguments(arguments);
   SeedRandomFromClock();
   SearchThreads = request.threads;
-  const Square move = ChooseMove(request.position, request.level, request.coefficients);
-  std::printf("%s\n", DescribeChoice(move).c_str());
+  const SelectionResult result = ChooseMove(request.position, request.level, request.coefficients);
+  std::printf("%s\n", DescribeChoice(result).c_str());
   return 0;
 }
 

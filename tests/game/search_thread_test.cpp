@@ -6,7 +6,9 @@
 
 #include "engine/board.h"
 #include "engine/random.h"
-#include "engine/select.h"
+#include "engine/search.h"
+#include "engine/selection.h"
+#include "engine/sides.h"
 #include "game/flow.h"
 #include "game/search_thread.h"
 #include "game/state.h"
@@ -25,12 +27,11 @@ struct Shown {
 
 Shown Figures(const AnalysisFigures& f) { return {f.headingsOnly, f.horizon, f.score, f.leaves, f.line}; }
 
-std::vector<Shown>* expectedSink = nullptr;
-void RecordExpected() { expectedSink->push_back(Figures(SearchFigures(false))); }
+Shown Figures(const PanelFigures& f) { return {f.line[0] == NoMove, f.horizon, f.score, f.leaves, f.line}; }
 
-// Before each search (at its headings) works out on this thread what the
-// search will show and choose, from the same state; then records what the
-// search on its thread showed.
+// Before each search (at its headings) works out on this thread, with the
+// literal form, what the search will show and choose from the same input;
+// then records what the search on its thread showed.
 class Witness : public SilentView {
  public:
   std::vector<Shown> expected, shown;
@@ -46,14 +47,18 @@ class Witness : public SilentView {
     // The human moves first: the computer never plays the random opening.
     if (!Busy || SideToMove != ComputerColour) return;
     if (CollectMoves() >= 2) ++searches;
-    const auto lines = PrincipalVariation;
-    expectedSink = &expected;
-    NewBestMoveHook = &RecordExpected;
-    const Square move = SelectMove();
-    RecordExpected();  // the figures shown once the search is over
-    NewBestMoveHook = &HandBackNewBestMove;
-    expectedMoves.push_back(move);
-    PrincipalVariation = lines;  // the next turn's expected move comes from here
+    // The literal form runs on the program-wide state: what the game's turn
+    // reads next is put back.
+    const auto line = PrincipalVariation[0];
+    const std::int32_t depth = DepthLimit, score = PlyScore[0], leaves = LeafCount;
+    const SelectionResult result = SelectMoveLiterally(CurrentSelectionInput());
+    PrincipalVariation[0] = line;
+    DepthLimit = depth;
+    PlyScore[0] = score;
+    LeafCount = leaves;
+    for (int i = 0; i < result.refreshCount; ++i) expected.push_back(Figures(result.refreshes[i]));
+    expected.push_back(Figures(result.figures));  // the figures shown once the search is over
+    expectedMoves.push_back(result.square);
   }
 };
 
@@ -79,7 +84,6 @@ TEST_F(SearchThreadTest, AWholeGameShowsAndPlaysWhatTheSearchGivesOnTheGameThrea
   EXPECT_GT(witness.searches, 20);
   EXPECT_TRUE(witness.shown == witness.expected);
   EXPECT_EQ(played, witness.expectedMoves);
-  EXPECT_TRUE(SearchEnded());
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST_F(SearchThreadTest, TheWindowAnswersWhileTheComputerThinks) {
     lateTicks += now - last > 50;
     ++ticks;
     if (ticks == 5) {
-      searching = Busy && !SearchEnded();
+      searching = Busy && SearchesPending();
       const QCursor* cursor = QGuiApplication::overrideCursor();
       hourglass = cursor != nullptr && cursor->shape() == Qt::WaitCursor;
       boardBefore = window->vircase->grab().toImage();
@@ -119,7 +119,7 @@ TEST_F(SearchThreadTest, ClosingInTheMiddleOfALongSearchEndsTheTurnAtOnce) {
     bool searching = false;
     std::size_t drawnAtClose = 0;
     QTimer::singleShot(100, Qt::PreciseTimer, window.get(), [&] {
-      searching = Busy && !SearchEnded();
+      searching = Busy && SearchesPending();
       drawnAtClose = window->drawings.size();
       closedAt = clock.elapsed();
       c.close(*window);
@@ -130,7 +130,7 @@ TEST_F(SearchThreadTest, ClosingInTheMiddleOfALongSearchEndsTheTurnAtOnce) {
 
     ASSERT_TRUE(searching) << c.what;
     EXPECT_LT(returnedAt - closedAt, 200) << c.what;
-    EXPECT_TRUE(SearchEnded()) << c.what;
+    EXPECT_FALSE(SearchesPending()) << c.what;
     EXPECT_EQ(MoveCount, moves) << c.what;
     EXPECT_EQ(SideToMove, Black) << c.what;
     EXPECT_EQ(window->drawings.size(), drawnAtClose) << c.what;
