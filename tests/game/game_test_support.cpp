@@ -5,6 +5,7 @@
 #include "engine/random.h"
 #include "engine/select.h"
 #include "game/flow.h"
+#include "game/search_thread.h"
 #include "game/state.h"
 
 namespace virelle::testing {
@@ -61,6 +62,7 @@ void GameTest::SetUp() {
 }
 
 void GameTest::TearDown() {
+  StopAndForgetSearches(view);
   Closing = false;
   Busy = false;
   AbandonSearch = false;

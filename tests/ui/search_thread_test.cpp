@@ -10,11 +10,13 @@
 #include <string_view>
 
 #include "engine/board.h"
+#include "engine/selection.h"
 #include "engine/sides.h"
 #include "game/flow.h"
 #include "game/search_thread.h"
 #include "game/state.h"
 #include "search_hold.h"
+#include "ui/forms.h"
 #include "ui/paint_box.h"
 #include "window_fixture.h"
 
@@ -143,6 +145,29 @@ TEST_F(SearchThreadTest, ClosingInTheMiddleOfALongSearchEndsTheTurnAtOnce) {
     window->close();
     EXPECT_TRUE(ProfileText().contains(QStringLiteral("Niveau=12"))) << c.what;
   }
+}
+
+// A window destroyed without closing, as the tests destroy theirs, first
+// stops the search it waits for and awaits it: the search thread never
+// wakes a window that is gone, and the next search runs.
+TEST_F(SearchThreadTest, AWindowDestroyedDuringASearchStopsAndAwaitsItFirst) {
+  PlacePosition("---------OOO--O--XOO--O-XOOXXXXXOOXOOO--OOOOOOOXOX-OOO-X--XOO--X", Black);
+  Level = 12;
+  ComputerColour = Black;
+  HumanColour = White;
+  const SelectionInput input = CurrentSelectionInput();
+  const SearchTicket ticket = QueueSearch(input, 0.0, *window);
+  ASSERT_NE(ticket, NoSearch);
+  QTest::qWait(100);
+  ASSERT_TRUE(SearchesPending());
+  QElapsedTimer clock;
+  clock.start();
+  winvir = nullptr;
+  window.reset();
+  EXPECT_LT(clock.elapsed(), 200);
+  EXPECT_FALSE(SearchesPending());
+  EXPECT_TRUE(SearchEnded(ticket));
+  EXPECT_TRUE(TakeSearchResult(ticket).stopped);
 }
 
 }  // namespace
