@@ -3,10 +3,11 @@
 #include "engine/board.h"
 #include "engine/clock.h"
 #include "engine/evaluate.h"
-#include "engine/search.h"
 #include "engine/parallel_search.h"
+#include "engine/search.h"
 #include "engine/selection.h"
 #include "game/analysis.h"
+#include "game/commands.h"
 #include "game/guards.h"
 #include "game/search_thread.h"
 #include "game/settings.h"
@@ -113,7 +114,7 @@ void StartUp() {
 }
 
 void NewGame() {
-  if (Busy) return;
+  if (!MayRun(Command::NewGame)) return;
   BusyScope busy;
   ResetBoard();
   InitTables();
@@ -132,7 +133,7 @@ void NewGame() {
 }
 
 void ChooseColour(std::int32_t colour) {
-  if (Busy) return;
+  if (!MayRun(Command::ChooseColour)) return;
   BusyScope busy;
   PlayerChoice = colour;
   EditMode = false;
@@ -144,7 +145,7 @@ void ChooseColour(std::int32_t colour) {
 }
 
 void ChooseTwoPlayers() {
-  if (Busy) return;
+  if (!MayRun(Command::ChooseTwoPlayers)) return;
   PlayerChoice = 3;
   EditMode = false;
   View().UpdatePlayerMenu();
@@ -153,12 +154,13 @@ void ChooseTwoPlayers() {
 }
 
 void ToggleEditMode() {
+  if (!MayRun(Command::ToggleEditMode)) return;
   EditMode = !EditMode;
   View().SetEditModeMark(EditMode);
 }
 
 void HumanMove(Square square) {
-  if (Busy || IsGameOver() || !IsLegalMove(square, SideToMove)) return;
+  if (!MayRun(Command::HumanMove) || IsGameOver() || !IsLegalMove(square, SideToMove)) return;
   // The whole turn, the computer's reply and the forced passes included, runs
   // shielded: nothing that arrives during its waits may change the position.
   BusyScope busy;
@@ -231,7 +233,7 @@ void ShowStatus() {
 }
 
 void ChooseLevel(std::int32_t level) {
-  if (Busy) return;
+  if (!MayRun(Command::ChooseLevel)) return;
   Level = level;
   View().UpdateLevelMenu();
 }
