@@ -183,32 +183,32 @@ void InitEvaluationTables() {
 // walked, as the rules do: the start corner's writes first, then the far
 // corner's.
 std::int32_t RingChangeWithRuns(const EdgeEntry& entry, std::uint32_t computerLine, std::uint32_t humanLine) {
-  const std::uint32_t computerRing = (computerLine >> 9) & 0x3F;
-  const std::uint32_t humanRing = (humanLine >> 9) & 0x3F;
-  const int startCap = entry.innerCaps & 0x0F, farCap = entry.innerCaps >> 4;
+  const std::uint32_t computerRing = (computerLine >> RingShift) & RingMask;
+  const std::uint32_t humanRing = (humanLine >> RingShift) & RingMask;
+  const int startCap = entry.innerCaps & StartCapMask, farCap = entry.innerCaps >> FarCapShift;
   std::uint32_t five = 0, three = 0;  // ring squares whose work weight becomes 5 or 3
-  if ((computerLine | humanLine) & 0x01) {
-    const std::uint32_t ownLine = computerLine & 0x01 ? computerLine : humanLine;
-    three = 0b000110;
-    if (startCap != 0 && (ownLine & 0x100)) {
-      const int reach = std::min<int>(startCap, std::countr_one((ownLine >> 9) & 0x3F));
+  if ((computerLine | humanLine) & StartCornerBit) {
+    const std::uint32_t ownLine = computerLine & StartCornerBit ? computerLine : humanLine;
+    three = RingNearStart;
+    if (startCap != 0 && (ownLine & StartNeighbourBit)) {
+      const int reach = std::min<int>(startCap, std::countr_one((ownLine >> RingShift) & RingMask));
       five = (1u << reach) - 1;
     }
     three &= ~five;
   }
-  if ((computerLine | humanLine) & 0x80) {
-    const std::uint32_t ownLine = computerLine & 0x80 ? computerLine : humanLine;
-    std::uint32_t farFive = 0, farThree = 0b011000;
-    if (farCap != 0 && (ownLine & 0x8000)) {
-      const int reach = std::min<int>(farCap, std::countl_one(((ownLine >> 9) & 0x3F) << 26));
-      farFive = (0x3Fu << (6 - reach)) & 0x3F;
+  if ((computerLine | humanLine) & FarCornerBit) {
+    const std::uint32_t ownLine = computerLine & FarCornerBit ? computerLine : humanLine;
+    std::uint32_t farFive = 0, farThree = RingNearFar;
+    if (farCap != 0 && (ownLine & FarNeighbourBit)) {
+      const int reach = std::min<int>(farCap, std::countl_one(((ownLine >> RingShift) & RingMask) << 26));
+      farFive = (RingMask << (6 - reach)) & RingMask;
     }
     farThree &= ~farFive;
     five = (five & ~(farFive | farThree)) | farFive;
     three = (three & ~(farFive | farThree)) | farThree;
   }
-  five &= 0b011110;
-  three &= 0b011110;
+  five &= RingMiddleFour;
+  three &= RingMiddleFour;
   return (5 - RingBaseWeight) * (BitsIn6[five & computerRing] - BitsIn6[five & humanRing]) +
          (3 - RingBaseWeight) * (BitsIn6[three & computerRing] - BitsIn6[three & humanRing]);
 }

@@ -185,17 +185,27 @@ class NodeRow {
   std::array<Square, LineLength> written_;  // from ply_ to writtenEnd_ - 1
 };
 
+// A node's position: the discs of the side to move and of the other side.
+// Sixteen bytes, handed over in two registers as two arguments would be.
+struct Discs {
+  Bitboard mover, other;
+};
+
+// The scores a node starts from: its parent's, and its parent's parent's.
+struct NodeWindow {
+  std::int32_t parentScore, startScore;
+};
+
 template <bool ComputerMoves, bool Exhaustive>
-bool Interior(Bitboard mover, Bitboard other, Bitboard moves, bool cornersOnly, std::uint64_t emptyPositions,
-              std::int32_t pliesLeft, NodeRow& parentRow, std::int32_t startScore, int p);
+bool Interior(Discs discs, Bitboard moves, bool cornersOnly, std::uint64_t emptyPositions, std::int32_t pliesLeft,
+              NodeRow& parentRow, std::int32_t startScore, int p);
 template <bool ComputerMoves, bool Exhaustive>
 bool PassTurn(Bitboard mover, Bitboard other, std::uint64_t emptyPositions, std::int32_t pliesLeft, NodeRow& row,
               std::int32_t parentScore, int p);
 
 template <bool ComputerMoves, bool Exhaustive>
-bool SplitRest(Bitboard mover, Bitboard other, std::uint64_t positions, std::int32_t mobility,
-               std::uint64_t emptyPositions, std::int32_t pliesLeft, NodeRow& row, std::int32_t parentScore,
-               std::int32_t startScore, int p);
+bool SplitRest(Discs discs, std::uint64_t positions, std::int32_t mobility, std::uint64_t emptyPositions,
+               std::int32_t pliesLeft, NodeRow& row, NodeWindow window, int p);
 
 // Whether a node splits after its first move: see SplitMinPlies.
 template <bool Exhaustive>
@@ -401,7 +411,7 @@ template <bool ComputerMoves, bool Exhaustive>
       if ((third & (third - 1)) == 0)
         return TwoOrThreeEmptySquares<ComputerMoves, 3>(mover, other, emptyPositions, pliesLeft, parentRow, startScore, p);
     }
-    return Interior<ComputerMoves, true>(mover, other, 0, false, emptyPositions, pliesLeft, parentRow, startScore, p);
+    return Interior<ComputerMoves, true>({mover, other}, 0, false, emptyPositions, pliesLeft, parentRow, startScore, p);
   } else {
     Bitboard moves = 0;
     int width = 0;
@@ -424,7 +434,7 @@ template <bool ComputerMoves, bool Exhaustive>
       const int result = CornerBeforeLeaf<ComputerMoves>(mover, other, moves, parentRow, startScore, p);
       if (result >= 0) return result;
     }
-    return Interior<ComputerMoves, false>(mover, other, moves, width == 4, 0, pliesLeft, parentRow, startScore, p);
+    return Interior<ComputerMoves, false>({mover, other}, moves, width == 4, 0, pliesLeft, parentRow, startScore, p);
   }
 }
 
@@ -451,9 +461,9 @@ template <bool ComputerMoves, bool Exhaustive>
 // The rest of a node that is not a leaf. An exhaustive node gets no moves
 // and finds them itself.
 template <bool ComputerMoves, bool Exhaustive>
-[[gnu::noinline]] bool Interior(Bitboard mover, Bitboard other, Bitboard moves, bool cornersOnly,
-                                std::uint64_t emptyPositions, std::int32_t pliesLeft, NodeRow& parentRow,
-                                std::int32_t startScore, int p) {
+[[gnu::noinline]] bool Interior(Discs discs, Bitboard moves, bool cornersOnly, std::uint64_t emptyPositions,
+                                std::int32_t pliesLeft, NodeRow& parentRow, std::int32_t startScore, int p) {
+  const Bitboard mover = discs.mover, other = discs.other;
   if (SearchStopped()) return false;
   NodeRow row = NodeRow::Start(p, startScore);
   bool result = true;
@@ -478,8 +488,8 @@ template <bool ComputerMoves, bool Exhaustive>
   while (positions != 0 && result) {
     if (moved && !byBits && WorthSplitting<Exhaustive>(mover, other, pliesLeft, p)) {
       // The first move is searched: the others side by side.
-      result = SplitRest<ComputerMoves, Exhaustive>(mover, other, positions, mobility, emptyPositions, pliesLeft, row,
-                                                    parentRow.score, startScore, p);
+      result = SplitRest<ComputerMoves, Exhaustive>(discs, positions, mobility, emptyPositions, pliesLeft, row,
+                                                    {parentRow.score, startScore}, p);
       break;
     }
     const int position = LowestBit(positions);
@@ -561,9 +571,11 @@ class NodeMerger final : public SlotMerger {
 // The moves at `positions` of a node whose first move is searched, side by
 // side with the threads that wait for work. False when the node is cut off.
 template <bool ComputerMoves, bool Exhaustive>
-[[gnu::noinline]] bool SplitRest(Bitboard mover, Bitboard other, std::uint64_t positions, std::int32_t mobility,
-                                 std::uint64_t emptyPositions, std::int32_t pliesLeft, NodeRow& row,
-                                 std::int32_t parentScore, std::int32_t startScore, int p) {
+[[gnu::noinline]] bool SplitRest(Discs discs, std::uint64_t positions, std::int32_t mobility,
+                                 std::uint64_t emptyPositions, std::int32_t pliesLeft, NodeRow& row, NodeWindow window,
+                                 int p) {
+  const Bitboard mover = discs.mover, other = discs.other;
+  const std::int32_t parentScore = window.parentScore, startScore = window.startScore;
   SplitPoint& split = SplitPointForPly(p);
   for (; positions != 0; positions &= positions - 1) {
     const int position = LowestBit(positions);

@@ -207,7 +207,6 @@ void SearchBestMove(SelectionContext& c, const SelectionInput& input, int thread
   const std::int32_t discs = CountBits(c.computer | c.human);
   const SearchCoefficients& k = input.coefficients;
   c.shared.coefficients = {k.structure, k.mobility1, k.mobility2, k.frontier, DiscWeightFor(k.discs, discs)};
-  c.shared.computerColour = input.computerColour;
   c.depthLimit = HorizonFor(input.level, discs);
   const bool twoPasses = HasPreliminaryPass(c.depthLimit, discs);
   if (twoPasses) {

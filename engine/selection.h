@@ -90,7 +90,6 @@ struct SelectionShared {
   std::atomic<bool> stop = false;
   std::atomic<std::int64_t> thrownAway = 0;
   LeafCoefficients coefficients{};
-  std::int32_t computerColour = Black;
 };
 
 class SelectionContext;
