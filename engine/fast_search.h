@@ -21,11 +21,6 @@ FastSearchBuild Avx2FastSearch();
 FastSearchBuild Avx512FastSearch();
 FastSearchBuild BestFastSearchBuild();
 
-// The discs of `colour` on Board, and the mobility before its move of the
-// side that made the last move of the record (0 after a pass or none).
-Bitboard BoardDiscs(std::int32_t colour);
-std::int32_t LastMoverMobilityOfBoard();
-
 bool ProcessorHasAvx2();
 bool ProcessorHasAvx512();
 
