@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/clock.h"
+#include "engine/fast_search.h"
 #include "engine/quiet_thread.h"
 #include "game/view.h"
 
@@ -135,9 +136,10 @@ class SearchThread final : public RefreshSink {
       if (job.state != JobState::Free && job.waker == &waker) job.state = JobState::Free;
   }
 
+  // Taken up by the next search that starts.
   void SetBuild(const FastSearchBuild& build) {
     std::lock_guard lock(mutex_);
-    context_->build = build;
+    build_ = build;
   }
 
   // Each new best root move of the running search: a copy of its figures
@@ -197,6 +199,7 @@ class SearchThread final : public RefreshSink {
       job->state = JobState::Running;
       running_ = job;
       context_->shared.stop.store(false);
+      context_->build = build_;
       lock.unlock();
       SelectionResult result = SelectMove(job->input, *context_);
       lock.lock();
@@ -215,6 +218,7 @@ class SearchThread final : public RefreshSink {
   bool quit_ = false;
   SearchTicket lastTicket_ = NoSearch;
   Job* running_ = nullptr;
+  FastSearchBuild build_ = BestFastSearchBuild();
   const std::unique_ptr<std::array<Job, SearchQueueCapacity>> jobs_ =
       std::make_unique<std::array<Job, SearchQueueCapacity>>();
   const std::unique_ptr<SelectionContext> context_ = MakeContext();

@@ -57,8 +57,8 @@ void StopAndForgetSearches(const GameView& waker);
 // allocated while playing.
 void PrepareSearchThread();
 
-// The build of the fast search that the search thread runs; the tests hold
-// the search with one of their own. Set between searches only.
+// The build of the fast search that the search thread runs from the next
+// search on; the tests hold the search with one of their own.
 void SetSearchThreadBuild(const FastSearchBuild& build);
 
 }  // namespace virelle
