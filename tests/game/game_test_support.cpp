@@ -65,7 +65,6 @@ void GameTest::TearDown() {
   StopAndForgetSearches(view);
   Closing = false;
   Busy = false;
-  AbandonSearch = false;
   SetView(nullptr);
 }
 
