@@ -1,7 +1,6 @@
 #include "engine/board.h"
 
 #include "engine/evaluate.h"
-#include "engine/parallel_search.h"
 #include "engine/search.h"
 #include "engine/sides.h"
 
@@ -41,7 +40,6 @@ void InitTables() {
   SquareOrder = StandardSquareOrder;
   InitEvaluationTables();
   PrincipalVariation[0][0] = NoMove;
-  StartSearchThreads();
 }
 
 bool IsLegalMove(Square square, std::int32_t colour) {

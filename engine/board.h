@@ -1,8 +1,11 @@
 // The position, the rules of play and the record of moves.
 //
-// Everything here is program-wide: one game at a time, one thread. The
-// operations check none of their preconditions; the callers (game flow,
-// search, the save file's replay) are responsible for them.
+// Everything here is program-wide: one game at a time, owned by the window
+// thread (the game flow) and by the literal form of the search, which the
+// tests and the bench run on it. The computer's search in play runs on a copy
+// (selection.h). The operations check none of their preconditions; the
+// callers (game flow, literal search, the save file's replay) are
+// responsible for them.
 #pragma once
 
 #include <array>
@@ -26,6 +29,7 @@ constexpr std::array<std::int32_t, 8> DirectionOffsets = {1, 11, 10, 9, -1, -11,
 struct MoveRecord {
   std::int16_t square;                    // 0 for a pass
   std::array<std::int16_t, 8> FlipCounts;  // per entry of DirectionOffsets
+  bool operator==(const MoveRecord&) const = default;
 };
 static_assert(sizeof(MoveRecord) == 18);
 

@@ -17,11 +17,6 @@ std::int32_t CoefFrontier = 4;
 std::int32_t CoefDiscs = 3;
 std::int32_t DiscWeight = 5;
 
-std::array<std::int32_t, 100> SquareWeights{};
-std::array<std::int32_t, 100> WorkWeights{};
-std::array<CornerEdge, 4> CornerEdges{};
-std::int32_t LastMoverMobility = 0;
-
 namespace {
 
 // Rows 1-4, columns 1-4; the other three quadrants are mirror images.
@@ -31,6 +26,25 @@ constexpr std::int32_t QuadrantWeights[4][4] = {
     {6, -2, 3, 2},
     {5, -2, 2, 1},
 };
+
+constexpr std::array<std::int32_t, 100> MakeSquareWeights() {
+  std::array<std::int32_t, 100> weights{};
+  for (int r = 1; r <= 4; ++r)
+    for (int c = 1; c <= 4; ++c) weights[r * 10 + c] = QuadrantWeights[r - 1][c - 1];
+  for (int r = 1; r <= 4; ++r)
+    for (int c = 1; c <= 4; ++c) weights[r * 10 + 9 - c] = weights[r * 10 + c];
+  for (int r = 1; r <= 4; ++r)
+    for (int c = 1; c <= 8; ++c) weights[(9 - r) * 10 + c] = weights[r * 10 + c];
+  return weights;
+}
+
+}  // namespace
+
+const std::array<std::int32_t, 100> SquareWeights = MakeSquareWeights();
+std::array<std::int32_t, 100> WorkWeights{};
+std::int32_t LastMoverMobility = 0;
+
+namespace {
 
 // The edge rules on Board, writing WorkWeights.
 struct BoardCells {
@@ -71,22 +85,17 @@ void InitCoefficients() {
   SetDefaultCoefficients();
 }
 
-void InitEvaluationTables() {
-  SquareWeights.fill(0);
-  for (int r = 1; r <= 4; ++r)
-    for (int c = 1; c <= 4; ++c) SquareWeights[r * 10 + c] = QuadrantWeights[r - 1][c - 1];
-  for (int r = 1; r <= 4; ++r)
-    for (int c = 1; c <= 4; ++c) SquareWeights[r * 10 + 9 - c] = SquareWeights[r * 10 + c];
-  for (int r = 1; r <= 4; ++r)
-    for (int c = 1; c <= 8; ++c) SquareWeights[(9 - r) * 10 + c] = SquareWeights[r * 10 + c];
-  CornerEdges = {{{11, 1, 10}, {11, 10, 1}, {88, -1, -10}, {88, -10, -1}}};
+LeafCoefficients CurrentLeafCoefficients() {
+  return {CoefStructure, CoefMobility1, CoefMobility2, CoefFrontier, DiscWeight};
 }
 
-std::int32_t DiscWeightFor(std::int32_t discs) {
-  if (discs <= 24) return CoefDiscs + 2;
-  if (discs <= 44) return CoefDiscs + 1;
-  return CoefDiscs;
+std::int32_t DiscWeightFor(std::int32_t coefDiscs, std::int32_t discs) {
+  if (discs <= 24) return coefDiscs + 2;
+  if (discs <= 44) return coefDiscs + 1;
+  return coefDiscs;
 }
+
+std::int32_t DiscWeightFor(std::int32_t discs) { return DiscWeightFor(CoefDiscs, discs); }
 
 bool IsFrontier(Square square) {
   const int row = square / 10;
@@ -128,7 +137,7 @@ std::int32_t Evaluate(std::int32_t leafSide) {
   }
 
   return EvaluationScore(positional, LastMoverMobility, mobility, leafSide == ComputerColour, frontier,
-                         DiscCount[ComputerColour], DiscCount[HumanColour]);
+                         DiscCount[ComputerColour], DiscCount[HumanColour], CurrentLeafCoefficients());
 }
 
 }  // namespace virelle

@@ -1,6 +1,7 @@
 #include "engine/fast_evaluate.h"
 
 #include <algorithm>
+#include <mutex>
 #include <utility>
 
 #include "engine/board.h"
@@ -15,12 +16,9 @@ std::array<std::array<std::int16_t, 256>, 2> CentreWeightSums{};
 std::array<EdgeEntry, EdgeConfigurations> EdgeTable{};
 std::array<std::array<std::int16_t, RingConfigurations>, RingRules> RingTable{};
 thread_local constinit std::array<std::array<EdgeMemoEntry, 1 << EdgeMemoBits>, 4> EdgeMemo{};
-thread_local constinit std::uint32_t EdgeMemoVersion = 0;
-std::uint32_t EdgeTablesVersion = 0;
+thread_local constinit bool EdgeMemoCleared = false;
 
 namespace {
-
-bool EdgeTablesBuilt = false;
 
 constexpr std::array<std::int8_t, BoardCells> MakeBitOfCell() {
   std::array<std::int8_t, BoardCells> bits{};
@@ -147,27 +145,10 @@ void BuildEdgeTables() {
       RingTable[rule][index] = RingRuleChange(rule, cells);
     }
   }
-  EdgeTablesVersion += 1;
-  ClearEdgeMemo();
-  EdgeTablesBuilt = true;
 }
 
-}  // namespace
-
-void ClearEdgeMemo() {
-  // No square holds both colours: no position has this key.
-  for (auto& memos : EdgeMemo) memos.fill({~std::uint32_t{0}, 0});
-  EdgeMemoVersion = EdgeTablesVersion;
-}
-
-void PrepareFastEvaluation() {
-  std::array<std::int32_t, 64> weights;
-  for (int bit = 0; bit < 64; ++bit) weights[bit] = SquareWeights[SquareOfBit(bit)];
-  if (EdgeTablesBuilt && weights == BitWeights) {
-    EnsureEdgeMemo();
-    return;
-  }
-  BitWeights = weights;
+void BuildFastEvaluationTables() {
+  for (int bit = 0; bit < 64; ++bit) BitWeights[bit] = SquareWeights[SquareOfBit(bit)];
   for (int row = 0; row < 8; ++row) {
     for (int pattern = 0; pattern < 256; ++pattern) {
       int sum = 0;
@@ -185,46 +166,62 @@ void PrepareFastEvaluation() {
   BuildEdgeTables();
 }
 
+}  // namespace
+
+void ClearEdgeMemo() {
+  // No square holds both colours: no position has this key.
+  for (auto& memos : EdgeMemo) memos.fill({~std::uint32_t{0}, 0});
+  EdgeMemoCleared = true;
+}
+
+void InitEvaluationTables() {
+  static std::once_flag built;
+  std::call_once(built, BuildFastEvaluationTables);
+}
+
 // The change on the middle four of a ring with the corners' inner runs
 // walked, as the rules do: the start corner's writes first, then the far
 // corner's.
 std::int32_t RingChangeWithRuns(const EdgeEntry& entry, std::uint32_t computerLine, std::uint32_t humanLine) {
-  const std::uint32_t computerRing = (computerLine >> 9) & 0x3F;
-  const std::uint32_t humanRing = (humanLine >> 9) & 0x3F;
-  const int startCap = entry.innerCaps & 0x0F, farCap = entry.innerCaps >> 4;
+  const std::uint32_t computerRing = (computerLine >> RingShift) & RingMask;
+  const std::uint32_t humanRing = (humanLine >> RingShift) & RingMask;
+  const int startCap = entry.innerCaps & StartCapMask, farCap = entry.innerCaps >> FarCapShift;
   std::uint32_t five = 0, three = 0;  // ring squares whose work weight becomes 5 or 3
-  if ((computerLine | humanLine) & 0x01) {
-    const std::uint32_t ownLine = computerLine & 0x01 ? computerLine : humanLine;
-    three = 0b000110;
-    if (startCap != 0 && (ownLine & 0x100)) {
-      const int reach = std::min<int>(startCap, std::countr_one((ownLine >> 9) & 0x3F));
+  if ((computerLine | humanLine) & StartCornerBit) {
+    const std::uint32_t ownLine = computerLine & StartCornerBit ? computerLine : humanLine;
+    three = RingNearStart;
+    if (startCap != 0 && (ownLine & StartNeighbourBit)) {
+      const int reach = std::min<int>(startCap, std::countr_one((ownLine >> RingShift) & RingMask));
       five = (1u << reach) - 1;
     }
     three &= ~five;
   }
-  if ((computerLine | humanLine) & 0x80) {
-    const std::uint32_t ownLine = computerLine & 0x80 ? computerLine : humanLine;
-    std::uint32_t farFive = 0, farThree = 0b011000;
-    if (farCap != 0 && (ownLine & 0x8000)) {
-      const int reach = std::min<int>(farCap, std::countl_one(((ownLine >> 9) & 0x3F) << 26));
-      farFive = (0x3Fu << (6 - reach)) & 0x3F;
+  if ((computerLine | humanLine) & FarCornerBit) {
+    const std::uint32_t ownLine = computerLine & FarCornerBit ? computerLine : humanLine;
+    std::uint32_t farFive = 0, farThree = RingNearFar;
+    if (farCap != 0 && (ownLine & FarNeighbourBit)) {
+      const int reach = std::min<int>(farCap, std::countl_one(((ownLine >> RingShift) & RingMask) << 26));
+      farFive = (RingMask << (6 - reach)) & RingMask;
     }
     farThree &= ~farFive;
     five = (five & ~(farFive | farThree)) | farFive;
     three = (three & ~(farFive | farThree)) | farThree;
   }
-  five &= 0b011110;
-  three &= 0b011110;
+  five &= RingMiddleFour;
+  three &= RingMiddleFour;
   return (5 - RingBaseWeight) * (BitsIn6[five & computerRing] - BitsIn6[five & humanRing]) +
          (3 - RingBaseWeight) * (BitsIn6[three & computerRing] - BitsIn6[three & humanRing]);
 }
 
-std::int32_t FastEvaluate(Bitboard computer, Bitboard human, std::int32_t leafSide,
-                          std::int32_t lastMoverMobility) {
-  const bool computerToMove = leafSide == ComputerColour;
+std::int32_t FastEvaluate(Bitboard computer, Bitboard human, std::int32_t leafSide, std::int32_t computerColour,
+                          std::int32_t lastMoverMobility, const LeafCoefficients& coefficients) {
+  InitEvaluationTables();
+  EnsureEdgeMemo();
+  const bool computerToMove = leafSide == computerColour;
   const Bitboard mover = computerToMove ? computer : human;
   const Bitboard other = computerToMove ? human : computer;
-  return ScoreLeaf(computer, human, computerToMove, CountBits(LegalMoves(mover, other)), lastMoverMobility);
+  return ScoreLeaf(computer, human, computerToMove, CountBits(LegalMoves(mover, other)), lastMoverMobility,
+                   coefficients);
 }
 
 }  // namespace virelle

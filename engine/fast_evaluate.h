@@ -13,19 +13,16 @@
 namespace virelle {
 
 // SquareWeights by bit, and the sums of the weights of each row's 256
-// patterns of discs. Filled by PrepareFastEvaluation.
+// patterns of discs. Filled once by InitEvaluationTables, with the edge
+// tables below; read-only from then on.
 extern std::array<std::int32_t, 64> BitWeights;
 extern std::array<std::array<std::int16_t, 256>, 8> RowWeightSums;
 
-// Reads SquareWeights, which InitTables may refill at any time; called at the
-// start of every fast search below a root move.
-void PrepareFastEvaluation();
-
-// The Evaluate score of a leaf, with `leafSide` to move, when the side that
-// made the last move had `lastMoverMobility` moves before it. Counts no leaf
-// and ignores DepthLimit.
-std::int32_t FastEvaluate(Bitboard computer, Bitboard human, std::int32_t leafSide,
-                          std::int32_t lastMoverMobility);
+// The Evaluate score of a leaf, with `leafSide` to move (the computer plays
+// `computerColour`), when the side that made the last move had
+// `lastMoverMobility` moves before it. Counts no leaf and ignores the horizon.
+std::int32_t FastEvaluate(Bitboard computer, Bitboard human, std::int32_t leafSide, std::int32_t computerColour,
+                          std::int32_t lastMoverMobility, const LeafCoefficients& coefficients);
 
 // The edge rules by table. Every edge is read as one 16-bit line per colour,
 // laid out as row 1 and row 2 seen from A1: bits 0..7 the edge from its start
@@ -56,6 +53,32 @@ struct EdgeEntry {
   std::uint8_t ringRule;
   std::uint8_t innerCaps;  // how far the start corner's inner run may reach; the far one's << 4
 };
+
+// The squares of an edge line, by its bits.
+constexpr std::uint32_t EdgeSquaresMask = 0x00FF;  // bits 0..7: the edge itself
+constexpr std::uint32_t StartCornerBit = 0x0001;
+constexpr std::uint32_t FarCornerBit = 0x0080;
+constexpr std::uint32_t StartNeighbourBit = 0x0100;  // the start corner's neighbour on the other edge
+constexpr std::uint32_t FarNeighbourBit = 0x8000;    // the far corner's
+constexpr int RingShift = 9;                         // bits 9..14: the ring, as six bits
+constexpr std::uint32_t RingMask = 0x3F;
+constexpr int MiddleFourShift = 10;  // bits 10..13: the ring's middle four
+constexpr std::uint32_t MiddleFourMask = 0x0F;
+// Of the ring's six bits: the middle four, and the two of them nearer each
+// corner, which the corner's rule makes 3.
+constexpr std::uint32_t RingMiddleFour = 0b011110;
+constexpr std::uint32_t RingNearStart = 0b000110;
+constexpr std::uint32_t RingNearFar = 0b011000;
+// What a corner's inner run needs to reach into the middle four: the
+// corner, its neighbour on the other edge and the first two ring squares
+// all of one colour, and a cap of at least 2.
+constexpr std::uint32_t StartRunSquares = StartCornerBit | StartNeighbourBit | (0b000011u << RingShift);
+constexpr std::uint32_t FarRunSquares = FarCornerBit | FarNeighbourBit | (0b110000u << RingShift);
+constexpr std::uint8_t StartCapMask = 0x0F;
+constexpr int FarCapShift = 4;
+constexpr std::uint8_t StartCapAtLeastTwo = 0x0E;
+constexpr std::uint8_t FarCapAtLeastTwo = 0xE0;
+static_assert(StartRunSquares == 0x0701 && FarRunSquares == 0xE080);
 
 constexpr int EdgeConfigurations = 6561;  // 3^8
 constexpr int RingConfigurations = 81;    // 3^4
@@ -121,14 +144,12 @@ struct EdgeMemoEntry {
   std::uint32_t key;  // see EdgeKey
   std::int32_t sum;
 };
-// Each thread keeps its own memo, cleared when the tables it was filled
-// from changed since (EdgeTablesVersion counts their builds).
+// Each thread keeps its own memo, cleared the first time the thread uses it.
 extern thread_local constinit std::array<std::array<EdgeMemoEntry, 1 << EdgeMemoBits>, 4> EdgeMemo;
-extern thread_local constinit std::uint32_t EdgeMemoVersion;
-extern std::uint32_t EdgeTablesVersion;
+extern thread_local constinit bool EdgeMemoCleared;
 void ClearEdgeMemo();
 inline void EnsureEdgeMemo() {
-  if (EdgeMemoVersion != EdgeTablesVersion) ClearEdgeMemo();
+  if (!EdgeMemoCleared) ClearEdgeMemo();
 }
 
 // The weights of the centre's squares by the patterns of rows 3-4 and 5-6,
@@ -210,15 +231,17 @@ template <int Edge>
 inline std::int32_t EdgeChangeByTable(Bitboard computer, Bitboard human) {
   const std::uint32_t computerLine = EdgeLine<Edge>(computer);
   const std::uint32_t humanLine = EdgeLine<Edge>(human);
-  const EdgeEntry& entry = EdgeTable[Ternary[computerLine & 0xFF] + 2 * Ternary[humanLine & 0xFF]];
-  const std::uint32_t startLine = computerLine & 0x01 ? computerLine : humanLine;
-  const std::uint32_t farLine = computerLine & 0x80 ? computerLine : humanLine;
-  const bool startRun = (entry.innerCaps & 0x0E) && (startLine & 0x0701) == 0x0701;
-  const bool farRun = (entry.innerCaps & 0xE0) && (farLine & 0xE080) == 0xE080;
+  const EdgeEntry& entry =
+      EdgeTable[Ternary[computerLine & EdgeSquaresMask] + 2 * Ternary[humanLine & EdgeSquaresMask]];
+  const std::uint32_t startLine = computerLine & StartCornerBit ? computerLine : humanLine;
+  const std::uint32_t farLine = computerLine & FarCornerBit ? computerLine : humanLine;
+  const bool startRun = (entry.innerCaps & StartCapAtLeastTwo) && (startLine & StartRunSquares) == StartRunSquares;
+  const bool farRun = (entry.innerCaps & FarCapAtLeastTwo) && (farLine & FarRunSquares) == FarRunSquares;
   if (startRun || farRun) [[unlikely]]
     return entry.change + RingChangeWithRuns(entry, computerLine, humanLine);
   return entry.change +
-         RingTable[entry.ringRule][Ternary4[(computerLine >> 10) & 0x0F] + 2 * Ternary4[(humanLine >> 10) & 0x0F]];
+         RingTable[entry.ringRule][Ternary4[(computerLine >> MiddleFourShift) & MiddleFourMask] +
+                                   2 * Ternary4[(humanLine >> MiddleFourShift) & MiddleFourMask]];
 }
 
 // The squares diagonally next to the corners weigh 5 instead of -24 once
@@ -300,14 +323,15 @@ inline Bitboard FrontierSquares(Bitboard empty) {
 }
 
 [[gnu::always_inline]] inline std::int32_t ScoreLeaf(Bitboard computer, Bitboard human, bool computerToMove,
-                              std::int32_t leafMobility, std::int32_t lastMoverMobility) {
+                                                     std::int32_t leafMobility, std::int32_t lastMoverMobility,
+                                                     const LeafCoefficients& coefficients) {
   const std::int32_t positional = Positional(computer, human);
 
   const Bitboard frontier = FrontierSquares(~(computer | human));
   const std::int32_t frontierDifference = CountBits(frontier & human) - CountBits(frontier & computer);
 
   return EvaluationScore(positional, lastMoverMobility, leafMobility, computerToMove, frontierDifference,
-                         CountBits(computer), CountBits(human));
+                         CountBits(computer), CountBits(human), coefficients);
 }
 
 inline std::int32_t FinalScoreOf(Bitboard computer, Bitboard human) {

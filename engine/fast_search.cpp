@@ -1,7 +1,5 @@
 #include "engine/fast_search.h"
 
-#include "engine/board.h"
-
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <cpuid.h>
 #endif
@@ -34,39 +32,11 @@ bool ProcessorHasAvx512() {
 #endif
 }
 
-bool FastSearchNode(SearchContext& context, std::int32_t colour) {
-  using Build = bool (*)(SearchContext&, std::int32_t);
-  static const Build build = ProcessorHasAvx512() ? FastSearchNodeAvx512
-                             : ProcessorHasAvx2() ? FastSearchNodeAvx2
-                                                  : FastSearchNodeBaseline;
-  return build(context, colour);
-}
-
-SlotSearch FastRootSlotSearch(bool exhaustive) {
-  using Build = SlotSearch (*)(bool);
-  static const Build build = ProcessorHasAvx512() ? FastRootSlotSearchAvx512
-                             : ProcessorHasAvx2() ? FastRootSlotSearchAvx2
-                                                  : FastRootSlotSearchBaseline;
-  return build(exhaustive);
-}
-
-Bitboard BoardDiscs(std::int32_t colour) {
-  Bitboard discs = 0;
-  for (int bit = 0; bit < 64; ++bit)
-    if (Board[SquareOfBit(bit)] == colour) discs |= Bitboard{1} << bit;
-  return discs;
-}
-
-// Takes the last move back on bitboards, from its flip counts.
-std::int32_t LastMoverMobilityOfBoard() {
-  if (MoveCount == 0 || History[MoveCount].square == Pass) return 0;
-  const MoveRecord& record = History[MoveCount];
-  const std::int32_t lastMover = Board[record.square];
-  Bitboard flips = 0;
-  for (int k = 0; k < 8; ++k)
-    for (int i = 1; i <= record.FlipCounts[k]; ++i) flips |= BitOf(record.square + i * DirectionOffsets[k]);
-  const Bitboard before = BoardDiscs(lastMover) & ~flips & ~BitOf(record.square);
-  return CountBits(LegalMoves(before, BoardDiscs(3 - lastMover) | flips));
+FastSearchBuild BestFastSearchBuild() {
+  static const FastSearchBuild build = ProcessorHasAvx512() ? Avx512FastSearch()
+                                       : ProcessorHasAvx2() ? Avx2FastSearch()
+                                                            : BaselineFastSearch();
+  return build;
 }
 
 }  // namespace virelle

@@ -4,8 +4,6 @@
 
 namespace virelle {
 
-bool FastSearchNodeAvx2(SearchContext& context, std::int32_t colour) { return SearchBelowRootMove(context, colour); }
-
-SlotSearch FastRootSlotSearchAvx2(bool exhaustive) { return RootSlotSearch(exhaustive); }
+FastSearchBuild Avx2FastSearch() { return {SearchBelowRootMove, RootSlotSearch}; }
 
 }  // namespace virelle

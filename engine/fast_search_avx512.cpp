@@ -6,10 +6,6 @@
 
 namespace virelle {
 
-bool FastSearchNodeAvx512(SearchContext& context, std::int32_t colour) {
-  return SearchBelowRootMove(context, colour);
-}
-
-SlotSearch FastRootSlotSearchAvx512(bool exhaustive) { return RootSlotSearch(exhaustive); }
+FastSearchBuild Avx512FastSearch() { return {SearchBelowRootMove, RootSlotSearch}; }
 
 }  // namespace virelle

@@ -4,8 +4,6 @@
 
 namespace virelle {
 
-bool FastSearchNodeBaseline(SearchContext& context, std::int32_t colour) { return SearchBelowRootMove(context, colour); }
-
-SlotSearch FastRootSlotSearchBaseline(bool exhaustive) { return RootSlotSearch(exhaustive); }
+FastSearchBuild BaselineFastSearch() { return {SearchBelowRootMove, RootSlotSearch}; }
 
 }  // namespace virelle

@@ -13,14 +13,17 @@
 #include "engine/fast_evaluate.h"
 #include "engine/parallel_search.h"
 #include "engine/search.h"
-#include "engine/sides.h"
+#include "engine/selection.h"
 
 namespace virelle {
 namespace {
 
-// Everything the search writes is the thread's own, so that threads search
-// side by side: the order tables, the passes in a row, the leaves, and the
-// rows and scores of plies 0 and 1.
+// Everything the search writes is the thread's own or its selection's
+// context, so that threads and selections search side by side: the order
+// tables, the passes in a row, the leaves, the coefficients, and the rows
+// and scores of plies 0 and 1. Nothing here reads the program-wide state:
+// what a search reads comes from its context or its split point, and the
+// tables read are built once at start-up.
 //
 // SquareOrder by bit, set again for every root move since the driver may
 // move one square in it: the bit at each position of the order, and for
@@ -35,16 +38,20 @@ alignas(64) thread_local constinit std::array<std::array<std::uint64_t, 256>, 8>
 thread_local constinit bool OrderSet = false;
 
 // The passes in a row of the search context while the fast search runs;
-// the nodes hand the depth and the ply to each other.
+// the nodes hand the horizon and the ply to each other.
 thread_local constinit std::int32_t PassRun = 0;
 // The leaves of the search or slot that the thread runs.
 thread_local constinit std::int32_t Leaves = 0;
+// The coefficients of the selection whose leaves the thread scores: a copy,
+// read where a program-wide one would be.
+thread_local constinit LeafCoefficients LeafWeights{};
 
 // Rows 0 and 1 of PrincipalVariation and PlyScore, which the nodes of plies
-// 0 and 1 write in place: the program-wide ones in the sequential search, the
-// thread's own in a root move's slot of the parallel one.
-thread_local constinit Line* InPlaceRows = PrincipalVariation.data();
-thread_local constinit PlyScoreTable* InPlaceScores = &PlyScore;
+// 0 and 1 write in place: the selection context's in the sequential search,
+// the thread's own in a root move's slot of the parallel one. Set for each
+// root move; null between them.
+thread_local constinit Line* InPlaceRows = nullptr;
+thread_local constinit PlyScoreTable* InPlaceScores = nullptr;
 
 void SetOrder(const OrderBits& order) {
   if (OrderSet && order == BitAtPosition) return;
@@ -178,26 +185,36 @@ class NodeRow {
   std::array<Square, LineLength> written_;  // from ply_ to writtenEnd_ - 1
 };
 
+// A node's position: the discs of the side to move and of the other side.
+// Sixteen bytes, handed over in two registers as two arguments would be.
+struct Discs {
+  Bitboard mover, other;
+};
+
+// The scores a node starts from: its parent's, and its parent's parent's.
+struct NodeWindow {
+  std::int32_t parentScore, startScore;
+};
+
 template <bool ComputerMoves, bool Exhaustive>
-bool Interior(Bitboard mover, Bitboard other, Bitboard moves, bool cornersOnly, std::uint64_t emptyPositions,
-              std::int32_t depth, NodeRow& parentRow, std::int32_t startScore, int p);
+bool Interior(Discs discs, Bitboard moves, bool cornersOnly, std::uint64_t emptyPositions, std::int32_t pliesLeft,
+              NodeRow& parentRow, std::int32_t startScore, int p);
 template <bool ComputerMoves, bool Exhaustive>
-bool PassTurn(Bitboard mover, Bitboard other, std::uint64_t emptyPositions, std::int32_t depth, NodeRow& row,
+bool PassTurn(Bitboard mover, Bitboard other, std::uint64_t emptyPositions, std::int32_t pliesLeft, NodeRow& row,
               std::int32_t parentScore, int p);
 
 template <bool ComputerMoves, bool Exhaustive>
-bool SplitRest(Bitboard mover, Bitboard other, std::uint64_t positions, std::int32_t mobility,
-               std::uint64_t emptyPositions, std::int32_t depth, NodeRow& row, std::int32_t parentScore,
-               std::int32_t startScore, int p);
+bool SplitRest(Discs discs, std::uint64_t positions, std::int32_t mobility, std::uint64_t emptyPositions,
+               std::int32_t pliesLeft, NodeRow& row, NodeWindow window, int p);
 
 // Whether a node splits after its first move: see SplitMinPlies.
 template <bool Exhaustive>
-inline bool WorthSplitting(Bitboard mover, Bitboard other, std::int32_t depth, int p) {
+inline bool WorthSplitting(Bitboard mover, Bitboard other, std::int32_t pliesLeft, int p) {
   if (p > MaxSplitPly) return false;
   if constexpr (Exhaustive) {
     if (CountBits(~(mover | other)) < SplitMinEmpties) return false;
   } else {
-    if (DepthLimit - depth < SplitMinPlies) return false;
+    if (pliesLeft < SplitMinPlies) return false;
   }
   return SplitWanted();
 }
@@ -302,7 +319,7 @@ inline bool LastEmptySquare(Bitboard mover, Bitboard other, NodeRow& parentRow, 
 // Interior without its general machinery; its moves lead to the node with
 // one empty square fewer.
 template <bool ComputerMoves, int Empties>
-inline bool TwoOrThreeEmptySquares(Bitboard mover, Bitboard other, std::uint64_t emptyPositions, std::int32_t depth,
+inline bool TwoOrThreeEmptySquares(Bitboard mover, Bitboard other, std::uint64_t emptyPositions, std::int32_t pliesLeft,
                                    NodeRow& parentRow, std::int32_t startScore, int p) {
   NodeRow row = NodeRow::Start(p, startScore);
   bool result = true;
@@ -320,7 +337,7 @@ inline bool TwoOrThreeEmptySquares(Bitboard mover, Bitboard other, std::uint64_t
       improved = LastEmptySquare<!ComputerMoves>(childMover, childOther, row, parentRow.score, p + 1);
     } else {
       improved = TwoOrThreeEmptySquares<!ComputerMoves, Empties - 1>(
-          childMover, childOther, emptyPositions & ~(std::uint64_t{1} << position), depth + 1, row, parentRow.score, p + 1);
+          childMover, childOther, emptyPositions & ~(std::uint64_t{1} << position), pliesLeft - 1, row, parentRow.score, p + 1);
     }
     if (improved) {
       if (Better(!ComputerMoves, row.score, parentRow.score)) {
@@ -332,7 +349,7 @@ inline bool TwoOrThreeEmptySquares(Bitboard mover, Bitboard other, std::uint64_t
     }
   }
 
-  if (!moved) result = PassTurn<ComputerMoves, true>(mover, other, emptyPositions, depth, row, parentRow.score, p);
+  if (!moved) result = PassTurn<ComputerMoves, true>(mover, other, emptyPositions, pliesLeft, row, parentRow.score, p);
 
   row.Finish();
   if (result) row.CopyToParent(parentRow);
@@ -354,7 +371,7 @@ template <bool ComputerMoves>
   PassRun = 0;
   Leaves += 1;
   const std::int32_t value = ScoreLeaf(ComputerMoves ? corner : replier, ComputerMoves ? replier : corner,
-                                       !ComputerMoves, CountBits(replies), CountBits(moves));
+                                       !ComputerMoves, CountBits(replies), CountBits(moves), LeafWeights);
   if (!Better(ComputerMoves, value, startScore)) {
     parentRow.score = startScore;  // the leaf is no better for the node, which hands up its start
     return 1;
@@ -367,8 +384,9 @@ template <bool ComputerMoves>
 }
 
 // The node of SearchNode with ComputerMoves telling the side to move (the
-// computer moves at the even plies) and Exhaustive whether DepthLimit is
-// ExhaustiveDepth, at ply p below the node whose row is `parentRow`, starting
+// computer moves at the even plies) and Exhaustive whether the horizon is
+// ExhaustiveDepth, `pliesLeft` plies above the horizon (the horizon less the
+// node's Depth), at ply p below the node whose row is `parentRow`, starting
 // from the score of the parent's parent, `startScore`. An exhaustive search
 // hands down the positions in SquareOrder of the empty squares, `emptyPositions`
 // (each move takes its own out), so that the last few squares come in order
@@ -377,7 +395,7 @@ template <bool ComputerMoves>
 // in Interior, with the parent's row put in place first.
 template <bool ComputerMoves, bool Exhaustive>
 [[gnu::always_inline]] inline bool Visit(Bitboard mover, Bitboard other, std::int32_t lastMoverMobility,
-                                         std::uint64_t emptyPositions, std::int32_t depth, NodeRow& parentRow,
+                                         std::uint64_t emptyPositions, std::int32_t pliesLeft, NodeRow& parentRow,
                                          std::int32_t startScore, int p) {
   const Bitboard empty = ~(mover | other);
   if constexpr (Exhaustive) {
@@ -389,19 +407,19 @@ template <bool ComputerMoves, bool Exhaustive>
       if (second == 0) return LastEmptySquare<ComputerMoves>(mover, other, parentRow, startScore, p);
       const Bitboard third = second & (second - 1);
       if (third == 0)
-        return TwoOrThreeEmptySquares<ComputerMoves, 2>(mover, other, emptyPositions, depth, parentRow, startScore, p);
+        return TwoOrThreeEmptySquares<ComputerMoves, 2>(mover, other, emptyPositions, pliesLeft, parentRow, startScore, p);
       if ((third & (third - 1)) == 0)
-        return TwoOrThreeEmptySquares<ComputerMoves, 3>(mover, other, emptyPositions, depth, parentRow, startScore, p);
+        return TwoOrThreeEmptySquares<ComputerMoves, 3>(mover, other, emptyPositions, pliesLeft, parentRow, startScore, p);
     }
-    return Interior<ComputerMoves, true>(mover, other, 0, false, emptyPositions, depth, parentRow, startScore, p);
+    return Interior<ComputerMoves, true>({mover, other}, 0, false, emptyPositions, pliesLeft, parentRow, startScore, p);
   } else {
     Bitboard moves = 0;
     int width = 0;
     if (empty != 0) {
       moves = LegalMoves(mover, other);
-      if (depth < DepthLimit) {
+      if (pliesLeft > 0) {
         width = 64;
-      } else if (depth == DepthLimit && HasCornerMove(other, mover)) {
+      } else if (pliesLeft == 0 && HasCornerMove(other, mover)) {
         width = 64;
       } else if (moves & CornerBits) {
         width = 4;
@@ -409,22 +427,22 @@ template <bool ComputerMoves, bool Exhaustive>
     }
     if (width == 0)
       return Leaf<ComputerMoves>(ScoreLeaf(ComputerMoves ? mover : other, ComputerMoves ? other : mover,
-                                           ComputerMoves, CountBits(moves), lastMoverMobility),
+                                           ComputerMoves, CountBits(moves), lastMoverMobility, LeafWeights),
                                  parentRow, p);
     const Bitboard corners = moves & CornerBits;
     if (width == 4 && p >= 2 && (corners & (corners - 1)) == 0) {
       const int result = CornerBeforeLeaf<ComputerMoves>(mover, other, moves, parentRow, startScore, p);
       if (result >= 0) return result;
     }
-    return Interior<ComputerMoves, false>(mover, other, moves, width == 4, 0, depth, parentRow, startScore, p);
+    return Interior<ComputerMoves, false>({mover, other}, moves, width == 4, 0, pliesLeft, parentRow, startScore, p);
   }
 }
 
 // A node without a move, whose row is `row`, passes. The pass is a node of
-// its own but uses no depth: a second pass in a row ends the game, otherwise
+// its own but uses no pliesLeft: a second pass in a row ends the game, otherwise
 // the other side moves in the same position. False when the node is cut off.
 template <bool ComputerMoves, bool Exhaustive>
-[[gnu::noinline]] bool PassTurn(Bitboard mover, Bitboard other, std::uint64_t emptyPositions, std::int32_t depth,
+[[gnu::noinline]] bool PassTurn(Bitboard mover, Bitboard other, std::uint64_t emptyPositions, std::int32_t pliesLeft,
                                 NodeRow& row, std::int32_t parentScore, int p) {
   PassRun += 1;
   if (PassRun == 2) {
@@ -434,7 +452,7 @@ template <bool ComputerMoves, bool Exhaustive>
     row.Write(p + 1, NoMove);
     return true;
   }
-  if (!Visit<!ComputerMoves, Exhaustive>(other, mover, 0, emptyPositions, depth, row, parentScore, p + 1)) return true;
+  if (!Visit<!ComputerMoves, Exhaustive>(other, mover, 0, emptyPositions, pliesLeft, row, parentScore, p + 1)) return true;
   if (!Better(!ComputerMoves, row.score, parentScore)) return false;
   row.Write(p, Pass);
   return true;
@@ -443,9 +461,9 @@ template <bool ComputerMoves, bool Exhaustive>
 // The rest of a node that is not a leaf. An exhaustive node gets no moves
 // and finds them itself.
 template <bool ComputerMoves, bool Exhaustive>
-[[gnu::noinline]] bool Interior(Bitboard mover, Bitboard other, Bitboard moves, bool cornersOnly,
-                                std::uint64_t emptyPositions, std::int32_t depth, NodeRow& parentRow,
-                                std::int32_t startScore, int p) {
+[[gnu::noinline]] bool Interior(Discs discs, Bitboard moves, bool cornersOnly, std::uint64_t emptyPositions,
+                                std::int32_t pliesLeft, NodeRow& parentRow, std::int32_t startScore, int p) {
+  const Bitboard mover = discs.mover, other = discs.other;
   if (SearchStopped()) return false;
   NodeRow row = NodeRow::Start(p, startScore);
   bool result = true;
@@ -468,10 +486,10 @@ template <bool ComputerMoves, bool Exhaustive>
 
   bool moved = false;
   while (positions != 0 && result) {
-    if (moved && !byBits && WorthSplitting<Exhaustive>(mover, other, depth, p)) {
+    if (moved && !byBits && WorthSplitting<Exhaustive>(mover, other, pliesLeft, p)) {
       // The first move is searched: the others side by side.
-      result = SplitRest<ComputerMoves, Exhaustive>(mover, other, positions, mobility, emptyPositions, depth, row,
-                                                    parentRow.score, startScore, p);
+      result = SplitRest<ComputerMoves, Exhaustive>(discs, positions, mobility, emptyPositions, pliesLeft, row,
+                                                    {parentRow.score, startScore}, p);
       break;
     }
     const int position = LowestBit(positions);
@@ -484,7 +502,7 @@ template <bool ComputerMoves, bool Exhaustive>
     const Bitboard placed = Bitboard{1} << bit;
     const std::uint64_t childEmptyPositions = Exhaustive ? emptyPositions & ~(std::uint64_t{1} << position) : 0;
     if (Visit<!ComputerMoves, Exhaustive>(other & ~flips, mover | flips | placed, mobility, childEmptyPositions,
-                                          depth + 1, row, parentRow.score, p + 1)) {
+                                          pliesLeft - 1, row, parentRow.score, p + 1)) {
       if (Better(!ComputerMoves, row.score, parentRow.score)) {
         row.Write(p, SquareOfBit(bit));
       } else {
@@ -493,7 +511,7 @@ template <bool ComputerMoves, bool Exhaustive>
     }
   }
 
-  if (!moved) result = PassTurn<ComputerMoves, Exhaustive>(mover, other, emptyPositions, depth, row, parentRow.score, p);
+  if (!moved) result = PassTurn<ComputerMoves, Exhaustive>(mover, other, emptyPositions, pliesLeft, row, parentRow.score, p);
 
   row.Finish();
   if (result) row.CopyToParent(parentRow);
@@ -506,17 +524,20 @@ template <bool ComputerMoves, bool Exhaustive>
 void SearchNodeSlot(SplitPoint& split, Slot& slot) {
   SetOrder(split.order);
   EnsureEdgeMemo();
+  const LeafCoefficients outerWeights = LeafWeights;
+  LeafWeights = split.shared->coefficients;
   const std::int32_t outerLeaves = Leaves, outerPassRun = PassRun;
   Leaves = 0;
   PassRun = 0;
   NodeRow row = NodeRow::Detached(split.p, slot.window);
   slot.improved = Visit<!ComputerMoves, Exhaustive>(slot.mover, slot.other, split.mobility, slot.emptyPositions,
-                                                    split.depth + 1, row, split.parentScore, split.p + 1);
+                                                    split.pliesLeft - 1, row, split.parentScore, split.p + 1);
   slot.score0 = row.score;
   row.ExportColumns(slot.row1, slot.columnsEnd);
   slot.leaves = Leaves;
   Leaves = outerLeaves;
   PassRun = outerPassRun;
+  LeafWeights = outerWeights;
 }
 
 // The owner of a split node takes each move's search over as the node's
@@ -550,9 +571,11 @@ class NodeMerger final : public SlotMerger {
 // The moves at `positions` of a node whose first move is searched, side by
 // side with the threads that wait for work. False when the node is cut off.
 template <bool ComputerMoves, bool Exhaustive>
-[[gnu::noinline]] bool SplitRest(Bitboard mover, Bitboard other, std::uint64_t positions, std::int32_t mobility,
-                                 std::uint64_t emptyPositions, std::int32_t depth, NodeRow& row,
-                                 std::int32_t parentScore, std::int32_t startScore, int p) {
+[[gnu::noinline]] bool SplitRest(Discs discs, std::uint64_t positions, std::int32_t mobility,
+                                 std::uint64_t emptyPositions, std::int32_t pliesLeft, NodeRow& row, NodeWindow window,
+                                 int p) {
+  const Bitboard mover = discs.mover, other = discs.other;
+  const std::int32_t parentScore = window.parentScore, startScore = window.startScore;
   SplitPoint& split = SplitPointForPly(p);
   for (; positions != 0; positions &= positions - 1) {
     const int position = LowestBit(positions);
@@ -568,7 +591,7 @@ template <bool ComputerMoves, bool Exhaustive>
   }
   if (split.count == 0) return true;
   split.search = SearchNodeSlot<ComputerMoves, Exhaustive>;
-  split.depth = depth;
+  split.pliesLeft = pliesLeft;
   split.p = p;
   split.parentScore = parentScore;
   split.startScore = startScore;
@@ -583,33 +606,31 @@ template <bool ComputerMoves, bool Exhaustive>
   return !merger.cutOff;
 }
 
-// The search below one root move; see FastSearchNode.
-inline bool SearchBelowRootMove(SearchContext& context, std::int32_t colour) {
-  PrepareFastEvaluation();
-  SetOrder(OrderOf(SquareOrder));
-  const Bitboard mover = BoardDiscs(colour);
-  const Bitboard other = BoardDiscs(3 - colour);
-  const std::int32_t lastMoverMobility = LastMoverMobilityOfBoard();
-
+// The search below one root move, the human to move in `human` and
+// `computer` at ply 1, rows 0 and 1 and the scores those of the context.
+inline bool SearchBelowRootMove(SelectionContext& context, Bitboard human, Bitboard computer) {
+  SetOrder(OrderOf(context.order));
+  EnsureEdgeMemo();
+  LeafWeights = context.shared.coefficients;
+  InPlaceRows = context.rows.data();
+  InPlaceScores = &context.plyScore;
   Leaves = 0;
-  PassRun = context.PassRun;
-  const bool computerMoves = colour == ComputerColour;
-  const std::int32_t depth = context.Depth + 1;
-  const int p = context.Ply + 1;
-  NodeRow root = NodeRow::Root(context.Ply);
-  const std::int32_t start = PlyScore[context.Ply - 1];
+  PassRun = 0;
+  NodeRow root = NodeRow::Root(0);
+  const std::int32_t start = context.plyScore[-1];
+  const std::int32_t pliesLeft = context.depthLimit - 1;
+  const std::int32_t mobility = context.computerMobility;
   bool result;
-  if (DepthLimit >= ExhaustiveDepth) {
-    const std::uint64_t emptyPositions = PositionsOf(~(mover | other));
-    result = computerMoves ? Visit<true, true>(mover, other, lastMoverMobility, emptyPositions, depth, root, start, p)
-                           : Visit<false, true>(mover, other, lastMoverMobility, emptyPositions, depth, root, start, p);
+  if (context.depthLimit >= ExhaustiveDepth) {
+    const std::uint64_t emptyPositions = PositionsOf(~(human | computer));
+    result = Visit<false, true>(human, computer, mobility, emptyPositions, pliesLeft, root, start, 1);
   } else {
-    result = computerMoves ? Visit<true, false>(mover, other, lastMoverMobility, 0, depth, root, start, p)
-                           : Visit<false, false>(mover, other, lastMoverMobility, 0, depth, root, start, p);
+    result = Visit<false, false>(human, computer, mobility, 0, pliesLeft, root, start, 1);
   }
-  PlyScore[context.Ply] = root.score;
-  LeafCount += Leaves;
-  context.PassRun = PassRun;
+  context.plyScore[0] = root.score;
+  context.leafCount += Leaves;
+  InPlaceRows = nullptr;
+  InPlaceScores = nullptr;
   return result;
 }
 
@@ -618,11 +639,13 @@ inline bool SearchBelowRootMove(SearchContext& context, std::int32_t colour) {
 // not write keeps FromRow0, FromRow1 or ScoreUnchanged, for the driver to
 // fill from the rows as they stand when it takes the move over.
 template <bool Exhaustive>
-void SearchRootSlot(SplitPoint&, Slot& slot) {
+void SearchRootSlot(SplitPoint& split, Slot& slot) {
   thread_local constinit std::array<Line, 2> rows{};
   thread_local constinit PlyScoreTable scores{};
   SetOrder(slot.order);
   EnsureEdgeMemo();
+  const LeafCoefficients outerWeights = LeafWeights;
+  LeafWeights = split.shared->coefficients;
   rows[0].fill(FromRow0);
   rows[1].fill(FromRow1);
   scores[-1] = Infinity;
@@ -638,8 +661,8 @@ void SearchRootSlot(SplitPoint&, Slot& slot) {
 
   NodeRow root = NodeRow::Root(0);
   const std::uint64_t emptyPositions = Exhaustive ? PositionsOf(~(slot.mover | slot.other)) : 0;
-  slot.improved =
-      Visit<false, Exhaustive>(slot.mover, slot.other, slot.lastMoverMobility, emptyPositions, 1, root, Infinity, 1);
+  slot.improved = Visit<false, Exhaustive>(slot.mover, slot.other, slot.lastMoverMobility, emptyPositions,
+                                           split.pliesLeft - 1, root, Infinity, 1);
   slot.score0 = root.score;
   slot.score1 = scores[1];
   slot.row0 = rows[0];
@@ -650,6 +673,7 @@ void SearchRootSlot(SplitPoint&, Slot& slot) {
   PassRun = outerPassRun;
   InPlaceRows = outerRows;
   InPlaceScores = outerScores;
+  LeafWeights = outerWeights;
 }
 
 inline SlotSearch RootSlotSearch(bool exhaustive) {

@@ -17,9 +17,16 @@ namespace virelle {
 int SearchThreads = HardwareThreads();
 std::int32_t SplitMinPlies = 5;
 std::int32_t SplitMinEmpties = 12;
-std::atomic<std::int64_t> ThrownAwayLeaves = 0;
-std::int64_t CountedLeaves = 0;
 thread_local constinit std::atomic<bool> Interrupted = false;
+
+namespace {
+
+// The selection of a thread that works for none: never stopped.
+constinit SelectionShared NoSelection{};
+
+}  // namespace
+
+thread_local constinit SelectionShared* CurrentShared = &NoSelection;
 
 namespace {
 
@@ -54,9 +61,14 @@ void Pause(int& spins) {
 
 class Pool {
  public:
+  // At the end of the program a search still running goes on without helpers.
   ~Pool() { Stop(); }
 
+  // Held by the selection that uses the pool, and while the threads start.
+  std::mutex& SelectionMutex() { return selection_; }
+
   // Only ever more threads: a search with fewer leaves the others asleep.
+  // Under the selection mutex.
   void Start(int threads) {
     const int helpers = std::max(threads, 1) - 1;
     if (!workers_.empty() && static_cast<int>(threads_.size()) >= helpers) return;
@@ -131,6 +143,7 @@ class Pool {
 
   std::vector<std::unique_ptr<Worker>> workers_;
   std::vector<std::thread> threads_;
+  std::mutex selection_;
   std::mutex mutex_;
   std::condition_variable wake_;
   bool quit_ = false;
@@ -150,7 +163,7 @@ bool ChainStopped() {
   return false;
 }
 
-bool Stopped() { return AbandonSearch.load(std::memory_order_relaxed) || ChainStopped(); }
+bool Stopped(const SplitPoint& split) { return split.shared->stop.load(std::memory_order_relaxed) || ChainStopped(); }
 
 // Under the split point's mutex: the first pending slot not yet merged,
 // now running with the node's score as it stands.
@@ -178,7 +191,7 @@ void CancelFrom(SplitPoint& split, int from) {
       slot.runnerInterrupt->store(true);
     } else if (slot.state == SlotState::Done) {
       slot.state = SlotState::Pending;
-      ThrownAwayLeaves.fetch_add(slot.leaves, std::memory_order_relaxed);
+      split.shared->thrownAway.fetch_add(slot.leaves, std::memory_order_relaxed);
     }
   }
 }
@@ -188,18 +201,21 @@ void CancelFrom(SplitPoint& split, int from) {
 void SearchSlot(SplitPoint& split, int index) {
   Slot& slot = split.entries[index];
   SplitPoint* const outer = Current;
+  SelectionShared* const outerShared = CurrentShared;
   Current = &split;
+  CurrentShared = split.shared;
   StopChain[StopDepth++] = &slot.stop;
   Interrupted.store(ChainStopped());
   split.search(split, slot);
   --StopDepth;
   Current = outer;
+  CurrentShared = outerShared;
   {
     std::lock_guard lock(split.mutex);
     split.running -= 1;
-    if (slot.stop.load() || Stopped()) {
+    if (slot.stop.load() || Stopped(split)) {
       slot.state = SlotState::Pending;
-      ThrownAwayLeaves.fetch_add(slot.leaves, std::memory_order_relaxed);
+      split.shared->thrownAway.fetch_add(slot.leaves, std::memory_order_relaxed);
     } else {
       slot.state = SlotState::Done;
     }
@@ -253,7 +269,13 @@ void Pool::HelperMain(int index) {
 
 int HardwareThreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
-void StartSearchThreads() { ThePool().Start(SearchThreads); }
+void StartSearchThreads() { ReservePool(SearchThreads); }
+
+std::unique_lock<std::mutex> ReservePool(int threads) {
+  std::unique_lock lock(ThePool().SelectionMutex());
+  ThePool().Start(threads);
+  return lock;
+}
 
 bool SplitWanted() {
   return Me != nullptr && ThePool().idle.load(std::memory_order_relaxed) > 0 && ThePool().Active();
@@ -268,6 +290,7 @@ SplitPoint& SplitPointForPly(int p) {
   split.merged = 0;
   split.running = 0;
   split.independent = false;
+  split.shared = CurrentShared;
   return split;
 }
 
@@ -287,7 +310,7 @@ bool RunSplitPoint(SplitPoint& split, SlotMerger& merger, bool openNow) {
       if (slot.state != SlotState::Done) break;
       if (!split.independent && slot.window != split.bound) {
         slot.state = SlotState::Pending;  // searched with a window that turned out wrong
-        ThrownAwayLeaves.fetch_add(slot.leaves, std::memory_order_relaxed);
+        split.shared->thrownAway.fetch_add(slot.leaves, std::memory_order_relaxed);
         break;
       }
       const int index = split.merged++;
@@ -303,7 +326,7 @@ bool RunSplitPoint(SplitPoint& split, SlotMerger& merger, bool openNow) {
       }
       if (!split.open.load(std::memory_order_relaxed)) split.open.store(true, std::memory_order_release);
     }
-    stopped = Stopped();
+    stopped = Stopped(split);
     if (cutOff || stopped || split.merged == split.count) break;
 
     const int index = ClaimSlot(split);
@@ -337,7 +360,7 @@ bool RunSplitPoint(SplitPoint& split, SlotMerger& merger, bool openNow) {
   // What was searched beyond the last merged slot counts as thrown away.
   for (int i = split.merged; i < split.count; ++i) {
     Slot& slot = split.entries[i];
-    if (slot.state == SlotState::Done) ThrownAwayLeaves.fetch_add(slot.leaves, std::memory_order_relaxed);
+    if (slot.state == SlotState::Done) split.shared->thrownAway.fetch_add(slot.leaves, std::memory_order_relaxed);
     slot.state = SlotState::Pending;
   }
   lock.unlock();
@@ -345,14 +368,15 @@ bool RunSplitPoint(SplitPoint& split, SlotMerger& merger, bool openNow) {
   return !stopped;
 }
 
-SplitPoint& BeginParallelPass() {
+SplitPoint& BeginParallelPass(SelectionShared& shared, int threads) {
   Pool& pool = ThePool();
   Me = &pool.Master();
   Current = nullptr;
+  CurrentShared = &shared;
   DeepestOwnedPly = -1;
   StopDepth = 0;
   Interrupted.store(false);
-  pool.BeginPass(SearchThreads - 1);
+  pool.BeginPass(threads - 1);
   return SplitPointForPly(0);
 }
 

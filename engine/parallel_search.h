@@ -9,7 +9,9 @@
 // it have left, otherwise it is searched again; after a cut-off the rest is
 // thrown away. So the node ends with the scores, lines and leaves of the
 // sequential search. Everything a thread writes while it searches is its own
-// (thread_local, or its own split points); threads share only split points.
+// (thread_local, or the split points the pool keeps for it) or its
+// selection's (SelectionShared: the stop token, the leaves thrown away);
+// threads share only split points. One selection at a time uses the pool.
 #pragma once
 
 #include <array>
@@ -19,6 +21,7 @@
 
 #include "engine/bitboard.h"
 #include "engine/search.h"
+#include "engine/selection.h"
 
 namespace virelle {
 
@@ -26,11 +29,15 @@ namespace virelle {
 // Every hardware thread by default. Set between searches only.
 extern int SearchThreads;
 int HardwareThreads();
-// Starts the helper threads, SearchThreads - 1 of them, or starts them again
-// when their number changed; each allocates its search arrays once, as it
-// starts. Called by InitTables and before each search; does nothing when
-// the threads are already there.
+// Starts the helper threads, SearchThreads - 1 of them, or more when their
+// number grew, with the split points of each (the pool allocates them as it
+// starts the threads). Called at start-up; does nothing when the threads are
+// already there. Waits while a selection has the pool.
 void StartSearchThreads();
+
+// The pool for one selection on `threads` threads, until the lock goes: the
+// threads are started if need be, and no other selection uses them meanwhile.
+std::unique_lock<std::mutex> ReservePool(int threads);
 
 // The bit of the square at each position of the order of the squares.
 using OrderBits = std::array<std::int8_t, 64>;
@@ -41,13 +48,6 @@ inline OrderBits OrderOf(const std::array<Square, 64>& squareOrder) {
     order[position] = static_cast<std::int8_t>(BitOfSquare(squareOrder[position]));
   return order;
 }
-
-// The leaves that parallel searches threw away: searched with a window that
-// turned out wrong, or beyond a cut-off, or stopped on the way.
-// CountedLeaves: the leaves of every pass of the last move choice, as the
-// sequential search counts them.
-extern std::atomic<std::int64_t> ThrownAwayLeaves;
-extern std::int64_t CountedLeaves;
 
 // In a row of a root move's search, a column it did not write: it keeps what
 // row 0 or row 1 of PrincipalVariation held before the root move.
@@ -106,9 +106,10 @@ struct SplitPoint {
   std::atomic<bool> unchanged = false;
 
   // Set by the owner before it opens the split point.
+  SelectionShared* shared = nullptr;  // the selection it belongs to
   SlotSearch search = nullptr;  // the build of the fast search that searches a slot
   bool independent = false;     // every slot's window is its own (root moves of the preliminary pass)
-  std::int32_t depth = 0;
+  std::int32_t pliesLeft = 0;   // the node's plies to the horizon
   int p = 0;                    // the node's ply
   std::int32_t parentScore = 0;
   std::int32_t startScore = 0;  // the node's score as it started
@@ -139,9 +140,12 @@ class SlotMerger {
 // Set for a thread whose slot, or a slot it searches for inside another,
 // is to stop: its search returns at the next node.
 extern thread_local constinit std::atomic<bool> Interrupted;
+// The selection the thread works for: the one it runs, or the one whose
+// slot it searches. Never null.
+extern thread_local constinit SelectionShared* CurrentShared;
 
 inline bool SearchStopped() {
-  return AbandonSearch.load(std::memory_order_relaxed) || Interrupted.load(std::memory_order_relaxed);
+  return Interrupted.load(std::memory_order_relaxed) || CurrentShared->stop.load(std::memory_order_relaxed);
 }
 
 // Whether a node of this thread may split: a parallel search runs and some
@@ -155,9 +159,10 @@ SplitPoint& SplitPointForPly(int p);
 // False when the search was stopped meanwhile (then nothing is meaningful).
 // Leaves the split point closed with no thread in it.
 bool RunSplitPoint(SplitPoint& split, SlotMerger& merger, bool openNow);
-// The parallel search around a root pass: the threads look for work between
-// Begin and End. Begin returns the root split point of the calling thread.
-SplitPoint& BeginParallelPass();
+// The parallel search around a root pass of the selection `shared`, with
+// the pool reserved: the threads look for work between Begin and End.
+// Begin returns the root split point of the calling thread.
+SplitPoint& BeginParallelPass(SelectionShared& shared, int threads);
 void EndParallelPass();
 
 }  // namespace virelle

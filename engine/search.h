@@ -25,10 +25,10 @@ extern std::array<Line, LineLength> PrincipalVariation;
 extern std::int32_t DepthLimit;
 extern std::int32_t LeafCount;
 extern double SearchStart;  // clock reading in days when the computer starts to think
-// Set from any thread to stop a search: both forms test it at every node
-// above the last few squares, on every thread of a parallel search too, so
-// a search of any length ends within milliseconds; what it leaves behind is
-// then meaningless (Board, History and SquareOrder excepted).
+// Set from any thread to stop the literal form's search, tested at every
+// node; what it leaves behind is then meaningless (Board, History and
+// SquareOrder excepted). The fast form stops on its own token
+// (SelectionContext::Stop).
 extern std::atomic<bool> AbandonSearch;
 
 struct SearchContext {

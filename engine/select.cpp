@@ -1,10 +1,6 @@
 #include "engine/select.h"
 
 #include "engine/evaluate.h"
-#include "engine/fast_evaluate.h"
-#include "engine/fast_search.h"
-#include "engine/parallel_search.h"
-#include "engine/random.h"
 #include "engine/search.h"
 #include "engine/sides.h"
 
@@ -14,8 +10,8 @@ std::array<std::int32_t, MoveListCapacity + 1> RootScore{};
 std::array<Square, MoveListCapacity + 1> RootReply{};
 Square ExpectedMove = 0;
 bool SelectionSearched = false;
+std::int64_t CountedLeaves = 0;
 void (*NewBestMoveHook)() = nullptr;
-bool (*RootMoveSearch)(SearchContext& context, std::int32_t colour) = FastSearchNode;
 
 namespace {
 
@@ -72,79 +68,6 @@ void PromoteReply(Square reply) {
   }
 }
 
-// What the sequential pass does after each root move's search, with the
-// results of a slot of the parallel one: the rows as the search left them,
-// the scores, the leaves, the analysis panel's refresh, the preliminary
-// scores.
-class RootMerger final : public SlotMerger {
- public:
-  explicit RootMerger(PassKind kind) : kind_(kind) {}
-
-  Verdict Merge(Slot& slot, int index) override {
-    const Line row0 = PrincipalVariation[0], row1 = PrincipalVariation[1];
-    auto resolve = [&](Square square, int column) {
-      return square == FromRow0 ? row0[column] : square == FromRow1 ? row1[column] : square;
-    };
-    for (int column = 0; column < LineLength; ++column) {
-      PrincipalVariation[0][column] = resolve(slot.row0[column], column);
-      PrincipalVariation[1][column] = resolve(slot.row1[column], column);
-    }
-    if (slot.score1 != ScoreUnchanged) PlyScore[1] = slot.score1;
-    PlyScore[0] = slot.score0;
-    LeafCount += static_cast<std::int32_t>(slot.leaves);
-    if (slot.improved) {
-      PrincipalVariation[0][0] = slot.square;
-      if (kind_ == PassKind::Final && NewBestMoveHook) NewBestMoveHook();
-    }
-    if (kind_ == PassKind::Preliminary) {
-      RootScore[index + 1] = PlyScore[1];
-      RootReply[index + 1] = PrincipalVariation[1][1];
-    }
-    return {false, PlyScore[0]};
-  }
-
- private:
-  PassKind kind_;
-};
-
-// The pass with every thread: each root move a slot, set up from the board
-// and the order as the sequential pass would search it. In the preliminary
-// pass every root move has a window of its own, so all start at once; in
-// the final one the first goes alone.
-void RunPassInParallel(PassKind kind, bool twoPasses) {
-  LeafCount = 0;
-  PlyScore[-1] = Infinity;
-  PlyScore[0] = -Infinity;
-  PrincipalVariation[0].fill(NoMove);
-  PrepareFastEvaluation();
-  SplitPoint& split = BeginParallelPass();
-  const bool reorder = kind == PassKind::Final && twoPasses;
-  for (std::int32_t i = 1; i <= MoveListCount; ++i) {
-    Slot& slot = split.entries[split.count++];
-    slot.square = MoveList[i];
-    PlayMove(slot.square, ComputerColour);
-    slot.mover = BoardDiscs(HumanColour);
-    slot.other = BoardDiscs(ComputerColour);
-    slot.lastMoverMobility = LastMoverMobilityOfBoard();
-    TakeBackMove(ComputerColour);
-    const std::array<Square, 64> savedOrder = SquareOrder;
-    if (reorder) PromoteReply(RootReply[i]);
-    slot.order = OrderOf(SquareOrder);
-    SquareOrder = savedOrder;
-    slot.state = SlotState::Pending;
-  }
-  split.search = FastRootSlotSearch(DepthLimit >= ExhaustiveDepth);
-  split.independent = kind == PassKind::Preliminary;
-  split.bound = -Infinity;
-  split.startScore = -Infinity;
-  RootMerger merger(kind);
-  RunSplitPoint(split, merger, split.independent);
-  EndParallelPass();
-}
-
-// Whether the pass runs with every thread: the fast search, more than one thread.
-bool InParallel() { return SearchThreads > 1 && RootMoveSearch == FastSearchNode; }
-
 void RunPassInOrder(PassKind kind, bool twoPasses) {
   SearchContext context;
   LeafCount = 0;
@@ -164,7 +87,7 @@ void RunPassInOrder(PassKind kind, bool twoPasses) {
       savedOrder = SquareOrder;
       PromoteReply(RootReply[i]);
     }
-    if (RootMoveSearch(context, HumanColour)) {
+    if (SearchNode(context, HumanColour)) {
       PrincipalVariation[0][0] = move;
       if (kind == PassKind::Final && NewBestMoveHook) NewBestMoveHook();
     }
@@ -178,11 +101,7 @@ void RunPassInOrder(PassKind kind, bool twoPasses) {
 }
 
 void RunPass(PassKind kind, bool twoPasses) {
-  if (InParallel()) {
-    RunPassInParallel(kind, twoPasses);
-  } else {
-    RunPassInOrder(kind, twoPasses);
-  }
+  RunPassInOrder(kind, twoPasses);
   CountedLeaves += LeafCount;
 }
 
@@ -201,17 +120,20 @@ std::int32_t HorizonFor(std::int32_t level, std::int32_t discs) {
   return depth;
 }
 
+bool HasPreliminaryPass(std::int32_t depthLimit, std::int32_t discs) { return depthLimit >= 6 && discs <= 53; }
+
+std::int32_t PreliminaryDepth(std::int32_t depthLimit) { return depthLimit == 6 ? 3 : 4; }
+
 void SearchBestMove(Square expectedMove) {
   CountedLeaves = 0;
-  ThrownAwayLeaves.store(0);
   const std::int32_t discs = DiscCount[Black] + DiscCount[White];
   DepthLimit = HorizonFor(Level, discs);
   DiscWeight = DiscWeightFor(discs);
 
-  const bool twoPasses = DepthLimit >= 6 && discs <= 53;
+  const bool twoPasses = HasPreliminaryPass(DepthLimit, discs);
   if (twoPasses) {
     const std::int32_t fullDepth = DepthLimit;
-    DepthLimit = fullDepth == 6 ? 3 : 4;
+    DepthLimit = PreliminaryDepth(fullDepth);
     RunPass(PassKind::Preliminary, true);
     DepthLimit = fullDepth;
     SortRootMovesByScore();
@@ -220,8 +142,7 @@ void SearchBestMove(Square expectedMove) {
   RunPass(PassKind::Final, twoPasses);
 }
 
-Square SelectMove() {
-  StartSearchThreads();
+Square SelectMoveOnBoard(std::int32_t openingDraw) {
   SelectionSearched = false;
   MoveListCount = 0;
   for (Square s : SquareOrder)
@@ -238,7 +159,7 @@ Square SelectMove() {
   }
 
   if (MoveCount == 0 && DiscCount[Black] + DiscCount[White] == 4 && MoveListCount == 4)
-    return MoveList[1 + RandomBelow(4)];
+    return MoveList[1 + openingDraw];
   if (MoveListCount == 0) return Pass;
   if (MoveListCount == 1) return MoveList[1];
 

@@ -1,5 +1,8 @@
 // The choice of the computer's move: opening, single move, or a search with
-// a horizon set by the level and the number of discs.
+// a horizon set by the level and the number of discs. This is the literal
+// form, on the program-wide state: Board, the root lists, PrincipalVariation,
+// SquareOrder; SearchNode below each root move. It is the reference that the
+// fast form (selection.h) must match, and its adapter SelectMoveLiterally.
 #pragma once
 
 #include <array>
@@ -17,15 +20,19 @@ extern Square ExpectedMove;
 // so whether the search statistics belong to it.
 extern bool SelectionSearched;
 
+// The leaves of every pass of the last literal choice.
+extern std::int64_t CountedLeaves;
+
 // Called in the final pass each time a root move becomes the best so far
 // (the analysis panel's refresh); may be null.
 extern void (*NewBestMoveHook)();
-// The search the driver runs below each root move: FastSearchNode, or
-// SearchNode, the straightforward form that it must match node for node (the
-// tests and the benchmark run both). Set between searches only.
-extern bool (*RootMoveSearch)(SearchContext& context, std::int32_t colour);
 std::int32_t HorizonFor(std::int32_t level, std::int32_t discs);
-Square SelectMove();
+// Whether a search at this horizon with this many discs has a preliminary
+// pass, and its depth.
+bool HasPreliminaryPass(std::int32_t depthLimit, std::int32_t discs);
+std::int32_t PreliminaryDepth(std::int32_t depthLimit);
+// The computer's move for SideToMove; `openingDraw` (0..3) picks the opening move.
+Square SelectMoveOnBoard(std::int32_t openingDraw);
 void SearchBestMove(Square expectedMove);
 
 }  // namespace virelle

@@ -22,7 +22,6 @@ void ShowAnalysis(const AnalysisFigures& figures) {
   View().RefreshAnalysis(figures);
   if (!TraceEnabled) return;
   BusyScope busy;
-  BoardHoldScope hold;
   View().ProcessMessages();
 }
 

@@ -1,6 +1,7 @@
 #include "game/edit_mode.h"
 
 #include "engine/board.h"
+#include "game/commands.h"
 #include "game/flow.h"
 #include "game/state.h"
 #include "game/view.h"
@@ -17,7 +18,7 @@ void EditSquare(Square square, std::int32_t colour) {
 void ChooseSideToMove(std::int32_t colour) {
   // A click while a search, an undo, a redo or a load runs would change the
   // turn under that operation's feet.
-  if (Busy || !EditMode || SideToMove == colour) return;
+  if (!MayRun(Command::ChooseSideToMove) || !EditMode || SideToMove == colour) return;
   StartFromBoard(colour);
   ShowStatus();
   PlayerChoice = 3;

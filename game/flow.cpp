@@ -3,9 +3,11 @@
 #include "engine/board.h"
 #include "engine/clock.h"
 #include "engine/evaluate.h"
+#include "engine/parallel_search.h"
 #include "engine/search.h"
-#include "engine/select.h"
+#include "engine/selection.h"
 #include "game/analysis.h"
+#include "game/commands.h"
 #include "game/guards.h"
 #include "game/search_thread.h"
 #include "game/settings.h"
@@ -37,37 +39,39 @@ bool BlinkSquare(Square square) {
   return true;
 }
 
-// The search runs on its thread while this one waits in the view, showing
-// each new best root move as it comes. NoMove when the window closed
-// meanwhile: the search is then stopped before anything else goes on.
-Square AwaitComputerMove() {
-  StartSearch(View());
+// The search runs on its thread, on a copy of the game's state, while this
+// one waits in the view, showing each new best root move as it comes. The
+// result says `stopped` when the window closed meanwhile: the search is then
+// stopped and awaited before anything else goes on.
+SelectionResult AwaitComputerMove(const SelectionInput& input) {
+  const SearchTicket ticket = QueueSearch(input, SearchStart, View());
   AnalysisFigures figures;
   for (;;) {
     // Read first: whatever the search handed back before it ended is queued.
-    const bool ended = SearchEnded();
-    while (!Closing && TakeSearchFigures(figures)) ShowAnalysis(figures);
+    const bool ended = SearchEnded(ticket);
+    while (!Closing && TakeSearchFigures(ticket, figures)) ShowAnalysis(figures);
     if (Closing) break;
-    if (ended) return SearchResult();
+    if (ended) return TakeSearchResult(ticket);
     View().WaitForSearch();
   }
-  AbandonSearch = true;
-  AwaitSearchEnd();
-  return NoMove;
+  StopSearch(ticket);
+  AwaitSearch(ticket);
+  return TakeSearchResult(ticket);
 }
 
-// The search, under Busy and the hourglass. NoMove when it was abandoned.
+// The search, under Busy and the hourglass. NoMove when it was stopped; else
+// the game shows its figures from now on.
 Square SearchComputerMove() {
   BusyScope busy;
-  BoardHoldScope hold;
   ShowAnalysis(SearchFigures(true));
   HourglassScope hourglass;
   SearchStart = ClockDays();
-  AbandonSearch = Closing;
-  const Square square = AwaitComputerMove();
-  if (Closing || AbandonSearch) return NoMove;
+  if (Closing) return NoMove;
+  const SelectionResult result = AwaitComputerMove(CurrentSelectionInput());
+  if (Closing || result.stopped) return NoMove;
+  ApplySelectionFigures(result);
   ShowAnalysis(SearchFigures(false));
-  return square;
+  return result.square;
 }
 
 void ForcedPass(const char* text, MessageIcon icon) {
@@ -96,7 +100,8 @@ void InitGameState() {
   RedoLimit = 0;
   TraceEnabled = false;
   EditMode = false;
-  NewBestMoveHook = &HandBackNewBestMove;
+  StartSearchThreads();
+  PrepareSearchThread();
 }
 
 void StartUp() {
@@ -109,7 +114,7 @@ void StartUp() {
 }
 
 void NewGame() {
-  if (Busy) return;
+  if (!MayRun(Command::NewGame)) return;
   BusyScope busy;
   ResetBoard();
   InitTables();
@@ -128,7 +133,7 @@ void NewGame() {
 }
 
 void ChooseColour(std::int32_t colour) {
-  if (Busy) return;
+  if (!MayRun(Command::ChooseColour)) return;
   BusyScope busy;
   PlayerChoice = colour;
   EditMode = false;
@@ -140,7 +145,7 @@ void ChooseColour(std::int32_t colour) {
 }
 
 void ChooseTwoPlayers() {
-  if (Busy) return;
+  if (!MayRun(Command::ChooseTwoPlayers)) return;
   PlayerChoice = 3;
   EditMode = false;
   View().UpdatePlayerMenu();
@@ -149,12 +154,13 @@ void ChooseTwoPlayers() {
 }
 
 void ToggleEditMode() {
+  if (!MayRun(Command::ToggleEditMode)) return;
   EditMode = !EditMode;
   View().SetEditModeMark(EditMode);
 }
 
 void HumanMove(Square square) {
-  if (Busy || IsGameOver() || !IsLegalMove(square, SideToMove)) return;
+  if (!MayRun(Command::HumanMove) || IsGameOver() || !IsLegalMove(square, SideToMove)) return;
   // The whole turn, the computer's reply and the forced passes included, runs
   // shielded: nothing that arrives during its waits may change the position.
   BusyScope busy;
@@ -227,7 +233,7 @@ void ShowStatus() {
 }
 
 void ChooseLevel(std::int32_t level) {
-  if (Busy) return;
+  if (!MayRun(Command::ChooseLevel)) return;
   Level = level;
   View().UpdateLevelMenu();
 }
@@ -235,10 +241,9 @@ void ChooseLevel(std::int32_t level) {
 void CloseGame() {
   if (Closing) return;
   Closing = true;
-  // The search stops inside its tree; the settings are written once it has
-  // let go of the engine's state.
-  AbandonSearch = true;
-  AwaitSearchEnd();
+  // The searches stop inside their trees; the turn that waits for one
+  // awaits it and plays nothing.
+  StopAllSearches();
   WriteSettings();
 }
 

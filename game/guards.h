@@ -33,23 +33,6 @@ class HourglassScope {
   HourglassScope& operator=(const HourglassScope&) = delete;
 };
 
-// Holds the board view for a scope (see GameView::HoldBoard); nested scopes
-// let it go only when the outermost one ends.
-class BoardHoldScope {
- public:
-  BoardHoldScope() {
-    if (depth_++ == 0) View().HoldBoard(true);
-  }
-  ~BoardHoldScope() {
-    if (--depth_ == 0) View().HoldBoard(false);
-  }
-  BoardHoldScope(const BoardHoldScope&) = delete;
-  BoardHoldScope& operator=(const BoardHoldScope&) = delete;
-
- private:
-  static inline int depth_ = 0;
-};
-
 // The rules engine's position and record, kept aside while the engine is
 // used for a dry run (checking a file, finding a game's start position) and
 // put back when the scope ends.

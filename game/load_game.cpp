@@ -8,6 +8,7 @@
 
 #include "engine/board.h"
 #include "game/analysis.h"
+#include "game/commands.h"
 #include "game/file_access.h"
 #include "game/flow.h"
 #include "game/guards.h"
@@ -112,7 +113,7 @@ bool ReadGameFile(const std::string& name, GameFileRecord& record) {
 }
 
 bool LoadGameBytes(const unsigned char* bytes, std::size_t length) {
-  if (Busy) return false;
+  if (!MayRun(Command::LoadGame)) return false;
   GameFileRecord record;
   if (!DecodeGameFile(bytes, length, record) || !IsSoundGameRecord(record)) {
     TellNotAGame();
@@ -123,7 +124,7 @@ bool LoadGameBytes(const unsigned char* bytes, std::size_t length) {
 }
 
 bool LoadGameFile(const std::string& name) {
-  if (Busy) return false;
+  if (!MayRun(Command::LoadGame)) return false;
   FileBytes file;
   std::string failure;
   {
@@ -145,7 +146,7 @@ bool LoadGameFile(const std::string& name) {
 }
 
 void LoadGame() {
-  if (Busy) return;
+  if (!MayRun(Command::LoadGame)) return;
   std::string name;
   if (!View().ChooseFileToOpen(name)) return;
   LoadGameFile(name);

@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "game/commands.h"
 #include "game/file_access.h"
 #include "game/guards.h"
 #include "game/save_file.h"
@@ -23,7 +24,7 @@ void WriteGameFile(const std::string& name) {
 }
 
 void SaveGame() {
-  if (Busy) return;
+  if (!MayRun(Command::SaveGame)) return;
   std::string name = SaveFileName;
   if (!View().ChooseFileToSave(name)) return;
   // The dialog proposes the name given last, whether or not the save succeeds.

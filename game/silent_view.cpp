@@ -51,8 +51,6 @@ void SilentView::RefreshAnalysis(const AnalysisFigures& figures) {
   Log(ViewCall::RefreshAnalysis, figures.headingsOnly);
 }
 
-void SilentView::HoldBoard(bool held) { boardHeld = held; }
-
 void SilentView::ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) {
   if (messageCount < MessageLogSize) {
     ShownMessage& shown = messages[messageCount];

@@ -58,7 +58,6 @@ class SilentView : public GameView {
   void SetEditModeMark(bool on) override;
   void EnableRedoUndo(bool redoEnabled, bool undoEnabled) override;
   void RefreshAnalysis(const AnalysisFigures& figures) override;
-  void HoldBoard(bool held) override;
   void ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) override;
   void ShowErrorReport(std::string_view text) override;
   void SetScreenPointer(Pointer shape) override;
@@ -100,7 +99,6 @@ class SilentView : public GameView {
   bool redoEnabled = false;
   bool undoEnabled = false;
   bool editModeMark = false;
-  bool boardHeld = false;
   // The figures the panel was last given.
   AnalysisFigures analysis{};
   int waitedMilliseconds = 0;

@@ -16,7 +16,7 @@ extern std::int32_t PlayerChoice;  // 1 Black, 2 White, 3 two players (the menu 
 extern std::int32_t PassCount;     // passes in a row since the last move
 extern std::int32_t RedoLimit;     // 0, or the last record that redo may replay
 extern bool EditMode;
-extern bool Busy;                  // a long operation runs; guarded commands do nothing
+extern bool Busy;                  // a long operation runs; what acts meanwhile: commands.h
 extern bool TraceEnabled;          // the analysis panel shows the search
 extern bool TimerFired;
 // The main window has gone: nothing more is shown, waits end, the search stops.

@@ -1,6 +1,7 @@
 #include "game/undo.h"
 
 #include "engine/board.h"
+#include "game/commands.h"
 #include "game/flow.h"
 #include "game/guards.h"
 #include "game/state.h"
@@ -27,7 +28,7 @@ void ArrowPointers() {
 }  // namespace
 
 void Undo() {
-  if (Busy) return;
+  if (!MayRun(Command::Undo)) return;
   // The end of the line that can be replayed is fixed before the first take-back.
   if (RedoLimit == 0) RedoLimit = MoveCount;
   if (MoveCount < 1 || IsComputersOpeningOnly()) return;
@@ -45,7 +46,7 @@ void Undo() {
 }
 
 void Redo() {
-  if (Busy || RedoLimit <= MoveCount) return;
+  if (!MayRun(Command::Redo) || RedoLimit <= MoveCount) return;
   BusyScope busy;
   ArrowPointers();
   for (;;) {

@@ -34,10 +34,6 @@ class GameView {
 
   // The analysis panel: headings only, or the figures handed over.
   virtual void RefreshAnalysis(const AnalysisFigures& figures) = 0;
-  // While held, the board view and the side indicators show what they last
-  // drew, whatever the platform asks: the engine's state may belong to the
-  // search thread.
-  virtual void HoldBoard(bool held) = 0;
 
   // A modal box with one OK button.
   virtual void ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) = 0;

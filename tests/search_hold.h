@@ -1,7 +1,8 @@
 // Holds the computer's search below its first root move until released, so
 // that a test can act while the search is known to run. It lets go when the
-// search is abandoned, and after ten seconds whatever happens, so that a
-// window that stops answering fails its test instead of hanging it.
+// search is stopped, and after ten seconds whatever happens, so that a
+// window that stops answering fails its test instead of hanging it. The held
+// search runs on one thread.
 #pragma once
 
 #include <atomic>
@@ -9,19 +10,20 @@
 #include <thread>
 
 #include "engine/fast_search.h"
-#include "engine/select.h"
+#include "engine/selection.h"
+#include "game/search_thread.h"
 
 namespace virelle {
 
 class SearchHold {
  public:
-  SearchHold() : before_(RootMoveSearch) {
+  SearchHold() {
     released_ = false;
-    RootMoveSearch = &Held;
+    SetSearchThreadBuild({&Held, nullptr});
   }
   ~SearchHold() {
     Release();
-    RootMoveSearch = before_;
+    SetSearchThreadBuild(BestFastSearchBuild());
   }
   SearchHold(const SearchHold&) = delete;
   SearchHold& operator=(const SearchHold&) = delete;
@@ -29,15 +31,15 @@ class SearchHold {
   static void Release() { released_ = true; }
 
  private:
-  static bool Held(SearchContext& context, std::int32_t colour) {
+  static bool Held(SelectionContext& context, Bitboard human, Bitboard computer) {
     using namespace std::chrono;
     const auto deadline = steady_clock::now() + seconds(10);
-    while (!released_ && !AbandonSearch && steady_clock::now() < deadline) std::this_thread::sleep_for(milliseconds(1));
-    return FastSearchNode(context, colour);
+    while (!released_ && !context.shared.stop && steady_clock::now() < deadline)
+      std::this_thread::sleep_for(milliseconds(1));
+    return BestFastSearchBuild().rootMove(context, human, computer);
   }
 
   static inline std::atomic<bool> released_ = false;
-  decltype(RootMoveSearch) before_;
 };
 
 }  // namespace virelle

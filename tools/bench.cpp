@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/board.h"
-#include "engine/fast_search.h"
 #include "engine/parallel_search.h"
 #include "engine/random.h"
 #include "engine/search.h"
@@ -92,17 +91,18 @@ double WallSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-BenchRun RunWithThreads(const BenchCase& benchCase, int threads) {
+BenchRun RunWithThreads(const BenchCase& benchCase, int threads, SearchForm form = SearchForm::Fast) {
   const Position position = ParsePosition(benchCase.position);
   const int outerThreads = SearchThreads;
   SearchThreads = threads;
   StartSearchThreads();  // outside the timing
   SeedRandom(1);
   const double start = ProcessorSeconds(), wallStart = WallSeconds();
-  const Square move = ChooseMove(position, benchCase.level, DefaultCoefficients);
-  BenchRun run{move, PlyScore[0], DepthLimit, LeafCount, ProcessorSeconds() - start, WallSeconds() - wallStart};
-  run.counted = CountedLeaves;
-  run.thrownAway = ThrownAwayLeaves.load();
+  const SelectionResult result = ChooseMove(position, benchCase.level, DefaultCoefficients, form);
+  BenchRun run{result.square,  result.figures.score,         result.figures.horizon, result.figures.leaves,
+               ProcessorSeconds() - start, WallSeconds() - wallStart};
+  run.counted = result.countedLeaves;
+  run.thrownAway = result.thrownAwayLeaves;
   SearchThreads = outerThreads;
   return run;
 }
@@ -117,12 +117,7 @@ BenchRun RunEngineSearch(const BenchCase& benchCase) { return RunWithThreads(ben
 
 BenchRun RunParallelSearch(const BenchCase& benchCase) { return RunWithThreads(benchCase, BenchThreads); }
 
-BenchRun RunReferenceSearch(const BenchCase& benchCase) {
-  RootMoveSearch = SearchNode;
-  const BenchRun run = RunEngineSearch(benchCase);
-  RootMoveSearch = FastSearchNode;
-  return run;
-}
+BenchRun RunReferenceSearch(const BenchCase& benchCase) { return RunWithThreads(benchCase, 1, SearchForm::Literal); }
 
 bool RunBench(std::span<const BenchCase> suite, std::span<const BenchImplementation> implementations, int runs,
               std::FILE* out) {

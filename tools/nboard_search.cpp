@@ -17,6 +17,8 @@ namespace virelle::tool {
 
 namespace {
 
+bool Stopped(const SelectionContext& context) { return context.shared.stop.load(); }
+
 std::string MoveText(Square move) { return move == Pass ? "PA" : SquareName(move).c_str(); }
 
 std::int32_t DiscsOf(const Position& position) {
@@ -41,20 +43,20 @@ Position PositionAfter(const Position& position, Square move) {
   return after;
 }
 
-// The figures of the choice that ChooseMove has just made.
-NboardChoice ChoiceFigures(Square move) {
+// The figures of a choice.
+NboardChoice ChoiceFigures(const SelectionResult& result) {
   NboardChoice choice;
-  choice.move = move;
-  choice.searched = SelectionSearched;
+  choice.move = result.square;
+  choice.searched = result.searched;
   if (!choice.searched) {
-    choice.line = MoveText(move);
+    choice.line = MoveText(result.square);
     return choice;
   }
-  choice.score = PlyScore[0];
-  choice.depth = DepthLimit;
-  choice.exact = DepthLimit >= ExhaustiveDepth;
-  choice.leaves = LeafCount;
-  const Line& line = PrincipalVariation[0];
+  choice.score = result.figures.score;
+  choice.depth = result.figures.horizon;
+  choice.exact = result.figures.horizon >= ExhaustiveDepth;
+  choice.leaves = result.figures.leaves;
+  const Line& line = result.figures.line;
   for (std::size_t k = 0; k < line.size() && line[k] != NoMove; ++k) choice.line += MoveText(line[k]);
   return choice;
 }
@@ -62,7 +64,7 @@ NboardChoice ChoiceFigures(Square move) {
 // The value of the position for its side to move, as the game's selection
 // finds it about depth plies deep. Where the selection chooses without a
 // search (a pass, a lone move) the value is that of the position after it.
-NboardChoice ValueOf(const Position& position, std::int32_t depth) {
+NboardChoice ValueOf(SelectionContext& context, const Position& position, std::int32_t depth) {
   const std::int32_t discs = DiscsOf(position);
   if (!HasMove(position) && !HasMove(PositionAfter(position, Pass))) {
     SetUpPosition(position);
@@ -71,10 +73,12 @@ NboardChoice ValueOf(const Position& position, std::int32_t depth) {
     end.score = FinalScoreOfCounts(DiscCount[position.sideToMove], DiscCount[3 - position.sideToMove]);
     return end;
   }
-  const Square move = ChooseMove(position, LevelForDepth(std::max(depth, 1), discs), DefaultCoefficients);
-  NboardChoice choice = ChoiceFigures(move);
-  if (choice.searched || AbandonSearch.load()) return choice;
-  const NboardChoice next = ValueOf(PositionAfter(position, move), move == Pass ? depth : depth - 1);
+  const SelectionResult result =
+      ChooseMoveOn(context, position, LevelForDepth(std::max(depth, 1), discs), DefaultCoefficients);
+  NboardChoice choice = ChoiceFigures(result);
+  if (choice.searched || result.stopped) return choice;
+  const Square move = result.square;
+  const NboardChoice next = ValueOf(context, PositionAfter(position, move), move == Pass ? depth : depth - 1);
   choice.searched = next.searched;
   choice.score = -next.score;
   choice.depth = next.depth;
@@ -84,7 +88,7 @@ NboardChoice ValueOf(const Position& position, std::int32_t depth) {
   return choice;
 }
 
-std::vector<NboardChoice> ScoreEveryMove(const Position& position, std::int32_t level) {
+std::vector<NboardChoice> ScoreEveryMove(SelectionContext& context, const Position& position, std::int32_t level) {
   const std::int32_t discs = DiscsOf(position);
   std::int32_t horizon = HorizonFor(level, discs);
   if (horizon >= ExhaustiveDepth) horizon = 64 - discs;
@@ -96,8 +100,8 @@ std::vector<NboardChoice> ScoreEveryMove(const Position& position, std::int32_t 
 
   std::vector<NboardChoice> scored;
   for (Square move : moves) {
-    const NboardChoice next = ValueOf(PositionAfter(position, move), move == Pass ? horizon : horizon - 1);
-    if (AbandonSearch.load()) break;
+    const NboardChoice next = ValueOf(context, PositionAfter(position, move), move == Pass ? horizon : horizon - 1);
+    if (Stopped(context)) break;
     NboardChoice choice = next;
     choice.move = move;
     choice.score = -next.score;
@@ -136,12 +140,12 @@ NboardSearch::~NboardSearch() { Stop(); }
 void NboardSearch::StartChoice(const Position& position, std::int32_t level,
                                std::function<void(const NboardChoice&)> done) {
   Stop();
-  thread_ = StartQuietThread([position, level, done = std::move(done)] {
+  thread_ = StartQuietThread([this, position, level, done = std::move(done)] {
     const auto start = std::chrono::steady_clock::now();
-    const Square move = ChooseMove(position, level, DefaultCoefficients);
+    const SelectionResult result = ChooseMoveOn(*context_, position, level, DefaultCoefficients);
     // A stopped search leaves nothing meaningful behind.
-    if (AbandonSearch.load()) return;
-    NboardChoice choice = ChoiceFigures(move);
+    if (result.stopped) return;
+    NboardChoice choice = ChoiceFigures(result);
     choice.seconds = SecondsSince(start);
     done(choice);
   });
@@ -150,10 +154,10 @@ void NboardSearch::StartChoice(const Position& position, std::int32_t level,
 void NboardSearch::StartHint(const Position& position, std::int32_t level,
                              std::function<void(const std::vector<NboardChoice>&)> done) {
   Stop();
-  thread_ = StartQuietThread([position, level, done = std::move(done)] {
+  thread_ = StartQuietThread([this, position, level, done = std::move(done)] {
     const auto start = std::chrono::steady_clock::now();
-    std::vector<NboardChoice> scored = ScoreEveryMove(position, level);
-    if (AbandonSearch.load()) return;
+    std::vector<NboardChoice> scored = ScoreEveryMove(*context_, position, level);
+    if (Stopped(*context_)) return;
     for (NboardChoice& choice : scored) choice.seconds = SecondsSince(start);
     done(scored);
   });
@@ -161,9 +165,10 @@ void NboardSearch::StartHint(const Position& position, std::int32_t level,
 
 void NboardSearch::Stop() {
   if (!thread_.joinable()) return;
-  AbandonSearch = true;
+  context_->Stop();
   thread_.join();
-  AbandonSearch = false;
+  // Told before the next search's thread starts, so no stop can be lost.
+  context_->shared.stop.store(false);
 }
 
 void NboardSearch::Wait() {

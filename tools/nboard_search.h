@@ -1,15 +1,17 @@
 // The computer's choice for the NBoard protocol, run on a thread of the
 // tool's own so that the protocol keeps reading its input while the computer
-// thinks; a `ping` stops it through the search's stop flag. This is the one
+// thinks; a `ping` stops it through the search's own stop. This is the one
 // place where the protocol meets the search.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/selection.h"
 #include "engine/types.h"
 #include "tools/position.h"
 
@@ -53,6 +55,8 @@ class NboardSearch {
   void Wait();
 
  private:
+  // The searches' own: big, made once.
+  const std::unique_ptr<SelectionContext> context_ = std::make_unique<SelectionContext>();
   std::thread thread_;
 };
 

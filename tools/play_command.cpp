@@ -65,7 +65,11 @@ PlayRequest ParsePlayArguments(Arguments arguments) {
 // Each computer turn that searched, under the number of its record.
 void PrintComputerMove(Square square) {
   if (!SelectionSearched) return;
-  std::printf("%d %s\n", MoveCount, DescribeChoice(square).c_str());
+  SelectionResult choice;
+  choice.square = square;
+  choice.searched = true;
+  choice.figures = {DepthLimit, PlyScore[0], LeafCount, PrincipalVariation[0]};
+  std::printf("%d %s\n", MoveCount, DescribeChoice(choice).c_str());
 }
 
 // The human's choice: the first legal square in board order A1, B1, ..., H8.

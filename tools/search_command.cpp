@@ -9,6 +9,7 @@
 #include "engine/random.h"
 #include "engine/search.h"
 #include "engine/select.h"
+#include "engine/selection.h"
 #include "engine/sides.h"
 #include "tools/command_line.h"
 #include "tools/commands.h"
@@ -70,7 +71,11 @@ SearchRequest ParseSearchArguments(Arguments arguments) {
 
 }  // namespace
 
-Square ChooseMove(const Position& position, std::int32_t level, const Coefficients& coefficients) {
+namespace {
+
+// The program state as at the start of a game from position, the computer
+// to move; the input of its choice.
+SelectionInput SetUpChoice(const Position& position, std::int32_t level, const Coefficients& coefficients) {
   InitTables();
   SetDefaultCoefficients();
   CoefStructure = coefficients[0];
@@ -82,18 +87,35 @@ Square ChooseMove(const Position& position, std::int32_t level, const Coefficien
   SetUpPosition(position);
   ComputerColour = SideToMove;
   HumanColour = Opponent(ComputerColour);
-  return SelectMove();
+  return CurrentSelectionInput();
 }
 
-std::string DescribeChoice(Square move) {
+}  // namespace
+
+SelectionResult ChooseMove(const Position& position, std::int32_t level, const Coefficients& coefficients,
+                           SearchForm form) {
+  if (form == SearchForm::Literal) return SelectMoveLiterally(SetUpChoice(position, level, coefficients));
+  static SelectionContext context;
+  return ChooseMoveOn(context, position, level, coefficients);
+}
+
+SelectionResult ChooseMoveOn(SelectionContext& context, const Position& position, std::int32_t level,
+                             const Coefficients& coefficients) {
+  const SelectionInput input = SetUpChoice(position, level, coefficients);
+  SelectionResult result = SelectMove(input, context);
+  ApplySelectionFigures(result);
+  return result;
+}
+
+std::string DescribeChoice(const SelectionResult& result) {
   std::string text = "move=";
-  text += SquareName(move).c_str();
-  if (!SelectionSearched) return text;
-  text += " score=" + std::to_string(PlyScore[0]);
-  text += " depth=" + std::to_string(DepthLimit);
-  text += " leaves=" + std::to_string(LeafCount);
+  text += SquareName(result.square).c_str();
+  if (!result.searched) return text;
+  text += " score=" + std::to_string(result.figures.score);
+  text += " depth=" + std::to_string(result.figures.horizon);
+  text += " leaves=" + std::to_string(result.figures.leaves);
   text += " line=";
-  const Line& line = PrincipalVariation[0];
+  const Line& line = result.figures.line;
   for (std::size_t k = 0; k < line.size() && line[k] != NoMove; ++k) {
     if (k > 0) text += ' ';
     text += SquareName(line[k]).c_str();
@@ -105,8 +127,8 @@ int SearchCommand(Arguments arguments) {
   const SearchRequest request = ParseSearchArguments(arguments);
   SeedRandomFromClock();
   SearchThreads = request.threads;
-  const Square move = ChooseMove(request.position, request.level, request.coefficients);
-  std::printf("%s\n", DescribeChoice(move).c_str());
+  const SelectionResult result = ChooseMove(request.position, request.level, request.coefficients);
+  std::printf("%s\n", DescribeChoice(result).c_str());
   return 0;
 }
 

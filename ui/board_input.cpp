@@ -1,6 +1,7 @@
 #include "ui/board_input.h"
 
 #include "engine/board.h"
+#include "game/commands.h"
 #include "game/edit_mode.h"
 #include "game/flow.h"
 #include "game/state.h"
@@ -29,7 +30,7 @@ Square SquareAtPoint(int x, int y, int width, int height) {
 }
 
 void PressBoard(PointerButton button, int x, int y, int width, int height) {
-  if (Busy) return;
+  if (!MayRun(Command::BoardPress)) return;
   Square square = SquareAtPoint(x, y, width, height);
   if (EditMode) {
     if (square != 0) EditSquare(square, button == PointerButton::Right ? White : Black);
@@ -41,7 +42,7 @@ void PressBoard(PointerButton button, int x, int y, int width, int height) {
 }
 
 void TrackBoardPointer(int x, int y, int width, int height) {
-  if (Busy) return;
+  if (!MayRun(Command::BoardPointer)) return;
   Pointer shape = Pointer::Arrow;
   if (EditMode) {
     shape = Pointer::UpArrow;
@@ -56,8 +57,9 @@ void TrackBoardPointer(int x, int y, int width, int height) {
 Pointer IndicatorPointer() { return EditMode ? Pointer::UpArrow : Pointer::Arrow; }
 
 void TrackIndicatorPointer() {
-  // No Busy test: during a search with the panel on, this is what lets the
-  // hourglass give way over the indicators.
+  // Acts while Busy: during a search with the panel on, this is what lets
+  // the hourglass give way over the indicators.
+  if (!MayRun(Command::IndicatorPointer)) return;
   View().SetScreenPointer(Pointer::Default);
 }
 

@@ -12,6 +12,7 @@
 #include <QSocketNotifier>
 
 #include "game/flow.h"
+#include "game/search_thread.h"
 #include "ui/bevel.h"
 #include "ui/fonts.h"
 #include "ui/paint_box.h"
@@ -70,7 +71,7 @@ void Twinvir::CreateBoardArea(QWidget* client) {
   Bevel1 = new Bevel(client, "Bevel1", QRect(16, 17, 373, 374), BevelLook::Raised);
   vircase = new PaintBox(client, "vircase", QRect(22, 24, 360, 360));
   vircase->onPaint = [this] {
-    if (!holdBoard_) vircasePaint();
+    vircasePaint();
   };
   vircase->onMouseDown = [this](QMouseEvent* e) {
     vircaseMouseDown(e->button(), ShiftStateOf(e), PointerPixel(e).x(), PointerPixel(e).y());
@@ -83,7 +84,7 @@ void Twinvir::CreateBoardArea(QWidget* client) {
   cptnoir->adjustSize();
   PionBlanc = new PaintBox(client, "PionBlanc", QRect(430, 157, 45, 45));
   PionBlanc->onPaint = [this] {
-    if (!holdBoard_) PionBlancPaint();
+    PionBlancPaint();
   };
   PionBlanc->onClick = [this] { PionBlancClick(); };
   PionBlanc->onMouseMove = [this](QMouseEvent* e) {
@@ -107,7 +108,7 @@ void Twinvir::CreateBlackIndicator(QWidget* client) {
   // Created last, as in the design: drawn over whatever it overlaps.
   PionNoir = new PaintBox(client, "PionNoir", QRect(430, 101, 45, 45));
   PionNoir->onPaint = [this] {
-    if (!holdBoard_) PionNoirPaint();
+    PionNoirPaint();
   };
   PionNoir->onClick = [this] { PionNoirClick(); };
   PionNoir->onMouseMove = [this](QMouseEvent* e) {
@@ -116,6 +117,9 @@ void Twinvir::CreateBlackIndicator(QWidget* client) {
 }
 
 Twinvir::~Twinvir() {
+  // A window destroyed without closing (as in the tests) first stops its
+  // searches: none may wake it once it is gone.
+  StopAndForgetSearches(*this);
   // The boxes go with QWidget's part of the window, after this one: the
   // focus leaving them then must not reach the handlers.
   for (PaintBox* box : {vircase, PionNoir, PionBlanc}) {

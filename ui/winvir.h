@@ -136,7 +136,6 @@ class Twinvir : public QMainWindow, public GameView {
   void SetEditModeMark(bool on) override;
   void EnableRedoUndo(bool redoEnabled, bool undoEnabled) override;
   void RefreshAnalysis(const AnalysisFigures& figures) override;
-  void HoldBoard(bool held) override;
   void ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) override;
   void ShowErrorReport(std::string_view text) override;
   void SetScreenPointer(Pointer shape) override;
@@ -181,9 +180,6 @@ class Twinvir : public QMainWindow, public GameView {
   void RunWait(QEventLoop& loop);
 
   bool screenPointerSet_ = false;
-  // Set while the engine's state may belong to the search thread: a repaint
-  // shows the images as they were last drawn.
-  bool holdBoard_ = false;
   // A wake from the search thread not yet seen by WaitForSearch; the
   // descriptor it is signalled through, watched by the window thread; and
   // the loop that the signal ends.

@@ -3,6 +3,7 @@
 
 #include "engine/sides.h"
 #include "engine/types.h"
+#include "game/commands.h"
 #include "game/flow.h"
 #include "game/save_file.h"
 #include "game/state.h"
@@ -96,7 +97,9 @@ void Twinvir::CreateMenu() {
 void Twinvir::NouvellepartieClick() { Play(NewGame); }
 void Twinvir::OuvrirClick() { LoadGame(); }
 void Twinvir::EnregistrerSousClick() { SaveGame(); }
-void Twinvir::Quitter2Click() { close(); }
+void Twinvir::Quitter2Click() {
+  if (MayRun(Command::Quit)) close();
+}
 
 void Twinvir::LevelItemClick(std::int32_t level) { ChooseLevel(level); }
 
@@ -112,7 +115,7 @@ void Twinvir::Coupsuivant1Click() { Redo(); }
 void Twinvir::AnnulerCoupClick() { Undo(); }
 
 void Twinvir::Apropos1Click() {
-  if (Busy || AboutBox == nullptr) return;
+  if (!MayRun(Command::About) || AboutBox == nullptr) return;
   AboutBox->exec();
 }
 

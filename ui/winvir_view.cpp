@@ -78,7 +78,6 @@ void Twinvir::RefreshAnalysis(const AnalysisFigures& figures) {
   for (int i = 0; i < AnalysisLabelCount; ++i) labels[i]->setText(QString::fromLatin1(captions[i].c_str()));
 }
 
-void Twinvir::HoldBoard(bool held) { holdBoard_ = held; }
 
 void Twinvir::ShowBox(QMessageBox& box) {
   QMessageBox* under = openBox_;

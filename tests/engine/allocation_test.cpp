@@ -7,7 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/board.h"
-#include "engine/select.h"
+#include "engine/parallel_search.h"
+#include "engine/selection.h"
 #include "engine/sides.h"
 #include "tests/engine/engine_test_support.h"
 
@@ -52,7 +53,8 @@ void operator delete[](void* memory, const std::nothrow_t&) noexcept { Release(m
 namespace virelle {
 namespace {
 
-TEST(AllocationTest, ChoosingAMoveAllocatesNothingAndRestoresTheState) {
+// The fast form on a context made beforehand, on one thread and on two.
+TEST(AllocationTest, ChoosingAMoveAllocatesNothingAndLeavesTheState) {
   struct Case {
     const char* position;
     std::int32_t level;
@@ -62,23 +64,29 @@ TEST(AllocationTest, ChoosingAMoveAllocatesNothingAndRestoresTheState) {
       {"----------O-------OOO-O-X-OOXXXXXXOOXXX-X--OXXX---OOOO-----O-O-- X", 6},
       {"-OOO-XOO-OOOXOOOOOOXOXOOOOXOOXOOOXOOOXOOOOXOOOOOO-XXXOOO--XXXOOO X", 1},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.position);
-    test::ResetEngine();
-    test::SetPosition(c.position);
-    Level = c.level;
-    test::ComputerToMove();
-    const auto before = test::TakeSnapshot();
-    Allocations = 0;
-    Releases = 0;
-    Counting = true;
-    const Square move = SelectMove();
-    Counting = false;
-    EXPECT_EQ(Allocations, 0);
-    EXPECT_EQ(Releases, 0);
-    EXPECT_TRUE(SelectionSearched);
-    EXPECT_TRUE(IsLegalMove(move, SideToMove));
-    EXPECT_EQ(test::TakeSnapshot(), before);
+  static SelectionContext context;
+  ReservePool(2);  // the helper threads start beforehand, as at start-up
+  for (const int threads : {1, 2}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.position);
+      test::ResetEngine();
+      test::SetPosition(c.position);
+      Level = c.level;
+      test::ComputerToMove();
+      const auto before = test::TakeSnapshot();
+      const SelectionInput input = CurrentSelectionInput();
+      context.threads = threads;
+      Allocations = 0;
+      Releases = 0;
+      Counting = true;
+      const SelectionResult result = SelectMove(input, context);
+      Counting = false;
+      EXPECT_EQ(Allocations, 0);
+      EXPECT_EQ(Releases, 0);
+      EXPECT_TRUE(result.searched);
+      EXPECT_TRUE(IsLegalMove(result.square, SideToMove));
+      EXPECT_EQ(test::TakeSnapshot(), before);
+    }
   }
 }
 

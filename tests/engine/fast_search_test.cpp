@@ -84,7 +84,6 @@ TEST(FastMovesTest, TheLastSquareCountsTheFlipsOfTheBoardRules) {
 
 TEST(FastEvaluateTest, ScoresEveryRandomBoardAsEvaluate) {
   ResetEngine();
-  PrepareFastEvaluation();
   RandomBoards boards(12);
   int scored = 0;
   for (int n = 0; scored < 20000; ++n) {
@@ -110,42 +109,43 @@ TEST(FastEvaluateTest, ScoresEveryRandomBoardAsEvaluate) {
     DepthLimit = 5;
     const std::int32_t leafSide = Opponent(lastMover);
     const std::int32_t expected = Evaluate(leafSide);
-    ASSERT_EQ(FastEvaluate(DiscsOf(ComputerColour), DiscsOf(HumanColour), leafSide, mobility), expected)
+    ASSERT_EQ(FastEvaluate(DiscsOf(ComputerColour), DiscsOf(HumanColour), leafSide, ComputerColour, mobility,
+                           CurrentLeafCoefficients()),
+              expected)
         << BoardText() << " leaf side " << leafSide << " computer " << ComputerColour;
     ++scored;
   }
 }
 
-// The fast searches that this processor can run.
-struct FastBuild {
-  const char* name;
-  SearchProcedure search;
-};
-std::array<FastBuild, 3> FastBuilds() {
-  return {{{"baseline", FastSearchNodeBaseline},
-           {"avx2", ProcessorHasAvx2() ? FastSearchNodeAvx2 : nullptr},
-           {"avx512", ProcessorHasAvx512() ? FastSearchNodeAvx512 : nullptr}}};
+// The builds of the fast search that this processor can run, on one thread.
+std::array<FormSetUp, 3> FastBuilds() {
+  return {{{"baseline", BaselineFastSearch(), 1},
+           {"avx2", ProcessorHasAvx2() ? Avx2FastSearch() : FastSearchBuild{}, 1},
+           {"avx512", ProcessorHasAvx512() ? Avx512FastSearch() : FastSearchBuild{}, 1}}};
 }
 
-// Chooses the move in the current position with the straightforward search
-// and with each fast build, from the same state, and compares what they
-// leave. The state is left as after the straightforward choice, whose move
-// is returned.
+// Chooses the move in the current position with each fast build and with
+// the literal form, from the same input, and compares their results. The
+// fast form leaves the program-wide state untouched; the state is then as
+// the literal choice leaves it, and its move is returned.
 Square ExpectSameChoice(const std::string& where) {
   SCOPED_TRACE(where);
-  const EngineState before = EngineState::Save();
+  const SelectionInput input = InputHere();
   const EngineSnapshot position = TakeSnapshot();
-  const Outcome reference = Choose(SearchNode);
-  const EngineState afterReference = EngineState::Save();
-  EXPECT_EQ(reference.after, position);
-  for (const FastBuild& build : FastBuilds()) {
-    if (build.search == nullptr) continue;
-    SCOPED_TRACE(build.name);
-    before.Restore();
-    ExpectSameOutcome(reference, Choose(build.search), before, position);
+  std::array<SelectionResult, 3> fast;
+  const std::array<FormSetUp, 3> builds = FastBuilds();
+  for (std::size_t i = 0; i < builds.size(); ++i)
+    if (builds[i].build.rootMove != nullptr) fast[i] = Choose(input, builds[i]);
+  EXPECT_EQ(TakeSnapshot(), position) << "the fast form touched the position";
+  const SelectionResult reference = Choose(input, LiteralForm);
+  EXPECT_EQ(TakeSnapshot(), position) << "the position after the literal search";
+  for (std::size_t i = 0; i < builds.size(); ++i) {
+    if (builds[i].build.rootMove == nullptr) continue;
+    SCOPED_TRACE(builds[i].name);
+    ExpectSameResult(reference, fast[i]);
   }
-  afterReference.Restore();
-  return reference.move;
+  ExpectSameRootLists(TestContext());
+  return reference.square;
 }
 
 TEST(FastSearchTest, ChoosesAsTheStraightforwardSearchOnPositionsOfRandomGames) {

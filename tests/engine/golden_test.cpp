@@ -10,6 +10,7 @@
 #include "engine/select.h"
 #include "engine/sides.h"
 #include "tests/engine/engine_test_support.h"
+#include "tests/engine/search_comparison.h"
 #include "tools/position.h"
 #include "tools/search_command.h"
 
@@ -77,13 +78,18 @@ void PrintTo(const GoldenCase& c, std::ostream* out) { *out << c.name; }
 
 class GoldenTest : public ::testing::TestWithParam<GoldenCase> {};
 
+// Both forms, through the one result: the fast one first, which leaves the
+// program-wide state as the game flow does once it applies the result.
 TEST_P(GoldenTest, TheChoiceIsExactlyTheRecordedOne) {
   const GoldenCase& c = GetParam();
-  SeedRandom(1);
   const auto position = tool::ParsePosition(c.position);
-  const Square move = tool::ChooseMove(position, c.level, c.coefficients);
-  EXPECT_EQ(tool::DescribeChoice(move), c.choice);
+  SeedRandom(1);
+  const SelectionResult fast = tool::ChooseMove(position, c.level, c.coefficients);
+  EXPECT_EQ(tool::DescribeChoice(fast), c.choice);
   EXPECT_TRUE(test::LineIsPlayable());
+  SeedRandom(1);
+  const SelectionResult literal = tool::ChooseMove(position, c.level, c.coefficients, tool::SearchForm::Literal);
+  test::ExpectSameResult(literal, fast);
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, GoldenTest, ::testing::ValuesIn(GoldenCases),

@@ -18,6 +18,7 @@
 #include "engine/parallel_search.h"
 #include "engine/search.h"
 #include "engine/select.h"
+#include "engine/selection.h"
 #include "engine/sides.h"
 #include "tests/engine/engine_test_support.h"
 #include "tests/engine/search_comparison.h"
@@ -54,22 +55,22 @@ class SplitEverywhere {
 };
 
 // Chooses the move in the current position with one thread and with 2, 3
-// and 4, from the same state, and compares what they leave. The state is
-// left as after the choice with one thread, whose move is returned.
+// and 4, from the same input, and compares their results. The fast form
+// leaves the program-wide state untouched; the move of the choice with one
+// thread is returned.
 Square ExpectSameChoiceWithThreads(const std::string& where) {
   SCOPED_TRACE(where);
-  const EngineState before = EngineState::Save();
+  const SelectionInput input = InputHere();
   const EngineSnapshot position = TakeSnapshot();
-  const Outcome reference = Choose(FastSearchNode, 1);
-  const EngineState afterReference = EngineState::Save();
-  EXPECT_EQ(reference.after, position);
+  const SelectionResult reference = Choose(input, {"one thread", BestFastSearchBuild(), 1});
   for (const int threads : {2, 3, 4}) {
     SCOPED_TRACE(std::to_string(threads) + " threads");
-    before.Restore();
-    ExpectSameOutcome(reference, Choose(FastSearchNode, threads), before, position);
+    ExpectSameResult(reference, Choose(input, {"threads", BestFastSearchBuild(), threads}));
   }
-  afterReference.Restore();
-  return reference.move;
+  EXPECT_EQ(TakeSnapshot(), position);
+  // The game goes on from the choice's figures, as the game flow applies them.
+  ApplySelectionFigures(reference);
+  return reference.square;
 }
 
 TEST(ParallelSearchTest, ChoosesAsOneThreadOnPositionsOfRandomGames) {
@@ -145,7 +146,14 @@ TEST(ParallelSearchTest, PlaysWholeGamesAsOneThread) {
       for (int turn = 0; passes < 2 && !IsBoardFull(); ++turn) {
         ComputerToMove();
         const std::string where = Describe(0, 0, level, set) + " move " + std::to_string(MoveCount + 1);
-        const Square move = turn % Scale == 0 ? ExpectSameChoiceWithThreads(where) : SelectMove();
+        Square move;
+        if (turn % Scale == 0) {
+          move = ExpectSameChoiceWithThreads(where);
+        } else {
+          const SelectionResult result = Choose(InputHere(), {"one thread", BestFastSearchBuild(), 1});
+          ApplySelectionFigures(result);
+          move = result.square;
+        }
         if (HasFailure()) return;
         if (move == Pass) {
           RecordPass();
@@ -160,33 +168,38 @@ TEST(ParallelSearchTest, PlaysWholeGamesAsOneThread) {
   }
 }
 
-// AbandonSearch, set from another thread in the middle of a long search,
-// ends it and every thread of it; the position and the order are left as
-// found, and the next search is whole again.
-TEST(ParallelSearchTest, AStopEndsEveryThreadAndLeavesThePosition) {
+// A stop, set from another thread in the middle of a long search, ends it
+// and every thread of it within a fraction of a second; the result says so,
+// the program-wide state is untouched, and the next search on the same
+// context is whole again.
+TEST(ParallelSearchTest, AStopEndsEveryThreadAndTheNextSearchIsWhole) {
   ResetEngine();
   SetPosition("---------OOO--O--XOO--O-XOOXXXXXOOXOOO--OOOOOOOXOX-OOO-X--XOO--X X");
   ComputerToMove();
   Level = 12;
-  const EngineState before = EngineState::Save();
+  const SelectionInput input = InputHere();
   const EngineSnapshot position = TakeSnapshot();
-  const int outerThreads = SearchThreads;
-  SearchThreads = 4;
+  SelectionContext& context = TestContext();
+  context.threads = 4;
   std::atomic<bool> started = false;
+  std::atomic<std::int64_t> stoppedAt = 0;
   std::thread stopper([&] {
     while (!started.load()) std::this_thread::yield();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    AbandonSearch.store(true);
+    stoppedAt = std::chrono::steady_clock::now().time_since_epoch().count();
+    context.Stop();
   });
   started.store(true);
-  SelectMove();
+  const SelectionResult stopped = SelectMove(input, context);
+  const auto endedAt = std::chrono::steady_clock::now().time_since_epoch().count();
   stopper.join();
-  AbandonSearch.store(false);
-  SearchThreads = outerThreads;
+  context.shared.stop = false;
+  context.threads = 0;
+  EXPECT_TRUE(stopped.stopped);
+  EXPECT_LT(std::chrono::steady_clock::duration(endedAt - stoppedAt.load()), std::chrono::milliseconds(200));
   EXPECT_EQ(TakeSnapshot(), position);
 
   // A short search after the stop, with every thread, as with one.
-  before.Restore();
   Level = 5;
   ExpectSameChoiceWithThreads("after a stop");
 }

@@ -5,34 +5,10 @@
 
 #include "engine/evaluate.h"
 #include "engine/fast_search.h"
-#include "engine/parallel_search.h"
 #include "engine/random.h"
 #include "engine/sides.h"
 
 namespace virelle::test {
-namespace {
-
-std::array<HookFigures, HookCapacity> HookLog;
-int HookCalls = 0;
-
-void RecordHook() {
-  if (HookCalls < HookCapacity)
-    HookLog[HookCalls] = {PlyScore[0], PlyScore[1], LeafCount, DepthLimit, PrincipalVariation[0],
-                          PrincipalVariation[1]};
-  ++HookCalls;
-}
-
-bool SameRecords(const std::array<MoveRecord, HistoryCapacity + 1>& a,
-                 const std::array<MoveRecord, HistoryCapacity + 1>& b, std::int32_t count) {
-  for (std::int32_t i = 1; i <= count; ++i) {
-    if (a[i].square != b[i].square) return false;
-    if (a[i].square != Pass && a[i].FlipCounts != b[i].FlipCounts) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 void CountDiscs() {
   DiscCount = {0, 0, 0};
   for (int bit = 0; bit < 64; ++bit) {
@@ -50,80 +26,66 @@ std::string BoardText() {
   return text;
 }
 
-EngineState EngineState::Save() {
-  return {Board,        DiscCount, History,   MoveCount, SquareOrder, MoveList,   MoveListCount,
-          PrincipalVariation, PlyScore, RootScore, RootReply, LeafCount, DepthLimit, DiscWeight};
+SelectionContext& TestContext() {
+  static SelectionContext context;
+  return context;
 }
 
-void EngineState::Restore() const {
-  Board = board;
-  DiscCount = discCount;
-  History = history;
-  MoveCount = moveCount;
-  SquareOrder = squareOrder;
-  MoveList = moveList;
-  MoveListCount = moveListCount;
-  PrincipalVariation = variation;
-  PlyScore = plyScore;
-  RootScore = rootScore;
-  RootReply = rootReply;
-  LeafCount = leafCount;
-  DepthLimit = depthLimit;
-  DiscWeight = discWeight;
-}
-
-Outcome Choose(SearchProcedure search, int threads) {
-  RootMoveSearch = search;
-  NewBestMoveHook = RecordHook;
-  const int outerThreads = SearchThreads;
-  SearchThreads = threads;
-  HookCalls = 0;
-  Outcome outcome{};
+SelectionInput InputHere() {
   SeedRandom(1);  // the opening move is drawn
-  outcome.move = SelectMove();
-  SearchThreads = outerThreads;
-  RootMoveSearch = FastSearchNode;
-  NewBestMoveHook = nullptr;
-  outcome.searched = SelectionSearched;
-  outcome.score = PlyScore[0];
-  outcome.depth = DepthLimit;
-  outcome.leaves = LeafCount;
-  outcome.discWeight = DiscWeight;
-  outcome.expected = ExpectedMove;
-  outcome.rows = {PrincipalVariation[0], PrincipalVariation[1]};
-  outcome.listCount = MoveListCount;
-  outcome.list = MoveList;
-  outcome.rootScores = RootScore;
-  outcome.rootReplies = RootReply;
-  outcome.hookCalls = HookCalls;
-  outcome.hooks = HookLog;
-  outcome.after = TakeSnapshot();
-  outcome.records = History;
-  return outcome;
+  return CurrentSelectionInput();
 }
 
-void ExpectSameOutcome(const Outcome& reference, const Outcome& other, const EngineState& before,
-                       const EngineSnapshot& position) {
-  EXPECT_EQ(other.move, reference.move);
+SelectionResult Choose(const SelectionInput& input, const FormSetUp& form) {
+  if (form.build.rootMove == nullptr) return SelectMoveLiterally(input);
+  SelectionContext& context = TestContext();
+  context.build = form.build;
+  context.threads = form.threads;
+  SelectionResult result = SelectMove(input, context);
+  context.build = BestFastSearchBuild();
+  context.threads = 0;
+  return result;
+}
+
+Square ChooseInBothForms() {
+  const SelectionInput input = CurrentSelectionInput();
+  const SelectionResult fast = Choose(input, {"fast", BestFastSearchBuild(), 1});
+  const SelectionResult literal = Choose(input, LiteralForm);
+  ExpectSameResult(literal, fast);
+  ExpectSameRootLists(TestContext());
+  return literal.square;
+}
+
+void ExpectSameResult(const SelectionResult& reference, const SelectionResult& other) {
+  SelectionResult comparable = other;
+  comparable.thrownAwayLeaves = reference.thrownAwayLeaves;
+  if (comparable == reference) return;
+  // Field by field, for the message.
+  EXPECT_EQ(other.square, reference.square);
   EXPECT_EQ(other.searched, reference.searched);
-  EXPECT_EQ(other.score, reference.score);
-  EXPECT_EQ(other.depth, reference.depth);
-  EXPECT_EQ(other.leaves, reference.leaves);
-  EXPECT_EQ(other.discWeight, reference.discWeight);
-  EXPECT_EQ(other.expected, reference.expected);
-  EXPECT_EQ(other.rows[0], reference.rows[0]) << "row 0";
-  EXPECT_EQ(other.rows[1], reference.rows[1]) << "row 1";
-  EXPECT_EQ(other.listCount, reference.listCount);
-  for (std::int32_t i = 1; i <= std::min(other.listCount, reference.listCount); ++i) {
-    EXPECT_EQ(other.list[i], reference.list[i]) << "root entry " << i;
-    EXPECT_EQ(other.rootScores[i], reference.rootScores[i]) << "root entry " << i;
-    EXPECT_EQ(other.rootReplies[i], reference.rootReplies[i]) << "root entry " << i;
+  EXPECT_EQ(other.stopped, reference.stopped);
+  EXPECT_EQ(other.figures.score, reference.figures.score);
+  EXPECT_EQ(other.figures.horizon, reference.figures.horizon);
+  EXPECT_EQ(other.figures.leaves, reference.figures.leaves);
+  EXPECT_EQ(other.figures.line, reference.figures.line) << "row 0";
+  EXPECT_EQ(other.refreshCount, reference.refreshCount);
+  for (int i = 0; i < std::min(other.refreshCount, reference.refreshCount); ++i)
+    EXPECT_EQ(other.refreshes[i], reference.refreshes[i]) << "refresh " << i;
+  EXPECT_EQ(other.countedLeaves, reference.countedLeaves);
+  ADD_FAILURE() << "the results differ";
+}
+
+void ExpectSameRootLists(const SelectionContext& fast) {
+  EXPECT_EQ(fast.moveCount, MoveListCount);
+  EXPECT_EQ(fast.expectedMove, ExpectedMove);
+  // The preliminary scores and replies, where a preliminary pass ran.
+  const bool preliminary = SelectionSearched && HasPreliminaryPass(DepthLimit, DiscCount[Black] + DiscCount[White]);
+  for (std::int32_t i = 1; i <= std::min(fast.moveCount, MoveListCount); ++i) {
+    EXPECT_EQ(fast.moveList[i], MoveList[i]) << "root entry " << i;
+    if (!preliminary) continue;
+    EXPECT_EQ(fast.rootScore[i], RootScore[i]) << "root entry " << i;
+    EXPECT_EQ(fast.rootReply[i], RootReply[i]) << "root entry " << i;
   }
-  EXPECT_EQ(other.hookCalls, reference.hookCalls);
-  for (int i = 0; i < std::min({other.hookCalls, reference.hookCalls, HookCapacity}); ++i)
-    EXPECT_EQ(other.hooks[i], reference.hooks[i]) << "new best root move " << i;
-  EXPECT_EQ(other.after, position) << "the position after the search";
-  EXPECT_TRUE(SameRecords(other.records, before.history, MoveCount)) << "records 1..MoveCount";
 }
 
 const std::array<CoefficientSet, 4> CoefficientSets = {{

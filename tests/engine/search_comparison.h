@@ -1,6 +1,6 @@
 // Choosing a move with two forms or set-ups of the search from the same
-// state and comparing everything they leave: the fast search against the
-// straightforward one, the parallel search against the sequential one.
+// input and comparing their results: the fast search against the literal
+// one, the parallel search against the sequential one.
 #pragma once
 
 #include <array>
@@ -14,11 +14,10 @@
 #include "engine/board.h"
 #include "engine/search.h"
 #include "engine/select.h"
+#include "engine/selection.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace virelle::test {
-
-using SearchProcedure = bool (*)(SearchContext&, std::int32_t);
 
 void CountDiscs();
 std::string BoardText();
@@ -57,67 +56,41 @@ class RandomBoards {
   std::mt19937_64 random_;
 };
 
-// Everything the driver and a search leave behind that someone reads: the
-// result, the statistics, the root lists, and the figures that the analysis
-// panel reads at each new best root move.
-struct HookFigures {
-  std::int32_t rootScore;
-  std::int32_t replyScore;
-  std::int32_t leaves;
-  std::int32_t depth;
-  Line row0;
-  Line row1;
-  bool operator==(const HookFigures&) const = default;
+// One form of the choice: the literal one (no build), or the fast one with
+// a build and a number of threads.
+struct FormSetUp {
+  const char* name;
+  FastSearchBuild build;
+  int threads;
 };
+inline constexpr FormSetUp LiteralForm{"literal", {}, 1};
 
-constexpr int HookCapacity = 64;
+// The input of the choice in the program-wide position, the computer to
+// move, the random generator seeded with 1 for the opening move.
+SelectionInput InputHere();
 
-struct Outcome {
-  Square move;
-  bool searched;
-  std::int32_t score;
-  std::int32_t depth;
-  std::int32_t leaves;
-  std::int32_t discWeight;
-  Square expected;
-  std::array<Line, 2> rows;
-  std::int32_t listCount;
-  std::array<Square, MoveListCapacity + 1> list;
-  std::array<std::int32_t, MoveListCapacity + 1> rootScores;
-  std::array<Square, MoveListCapacity + 1> rootReplies;
-  int hookCalls;
-  std::array<HookFigures, HookCapacity> hooks;
-  EngineSnapshot after;
-  std::array<MoveRecord, HistoryCapacity + 1> records;
-};
+// The choice of `input` in the form asked. The fast form leaves the
+// program-wide state untouched; the literal one leaves it as its search
+// does (the root lists, the rows, the statistics).
+SelectionResult Choose(const SelectionInput& input, const FormSetUp& form);
 
-// All program-wide state that a move choice reads or writes.
-struct EngineState {
-  std::array<std::int32_t, BoardCells> board;
-  std::array<std::int32_t, 3> discCount;
-  std::array<MoveRecord, HistoryCapacity + 1> history;
-  std::int32_t moveCount;
-  std::array<Square, 64> squareOrder;
-  std::array<Square, MoveListCapacity + 1> moveList;
-  std::int32_t moveListCount;
-  std::array<Line, LineLength> variation;
-  PlyScoreTable plyScore;
-  std::array<std::int32_t, MoveListCapacity + 1> rootScore;
-  std::array<Square, MoveListCapacity + 1> rootReply;
-  std::int32_t leafCount, depthLimit, discWeight;
+// The result of one form against the reference's: every field, the leaves
+// thrown away by a parallel search excepted.
+void ExpectSameResult(const SelectionResult& reference, const SelectionResult& other);
 
-  static EngineState Save();
-  void Restore() const;
-};
+// The literal form's root lists against the fast form's context after a
+// choice of the same input.
+void ExpectSameRootLists(const SelectionContext& fast);
 
-// SelectMove with `search` below the root moves and `threads` threads,
-// the analysis panel's figures recorded at each new best root move.
-Outcome Choose(SearchProcedure search, int threads = 1);
+// The choice in the program-wide position (the computer to move), the
+// opening move drawn from the generator as it stands, in the fast form and
+// the literal one, whose results must be equal. The program-wide state is
+// then as the literal form leaves it (root lists, rows, statistics,
+// SelectionSearched); returns the move.
+Square ChooseInBothForms();
 
-// Compares an outcome with the reference one, chosen from `before`, field
-// by field; `position` is the position that both must leave behind.
-void ExpectSameOutcome(const Outcome& reference, const Outcome& other, const EngineState& before,
-                       const EngineSnapshot& position);
+// The context the fast form runs on in the tests.
+SelectionContext& TestContext();
 
 struct CoefficientSet {
   const char* name;

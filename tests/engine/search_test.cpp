@@ -9,6 +9,7 @@
 #include "engine/select.h"
 #include "engine/sides.h"
 #include "tests/engine/engine_test_support.h"
+#include "tests/engine/search_comparison.h"
 
 namespace virelle {
 namespace {
@@ -70,7 +71,7 @@ TEST_F(SearchTest, AtDepthOneEveryRootMoveIsScoredByTheEvaluation) {
       bestScore = score;
     }
   }
-  const Square chosen = SelectMove();
+  const Square chosen = test::ChooseInBothForms();
   ASSERT_TRUE(SelectionSearched);
   EXPECT_EQ(chosen, best);
   EXPECT_EQ(PlyScore[0], bestScore);
@@ -123,7 +124,7 @@ TEST_F(SearchTest, APassGivesTheOtherSideAnotherMoveAtTheSameDepth) {
   EXPECT_EQ(ExpectedLine(), "C1 ** F1 ** **");
 
   Level = 4;
-  EXPECT_EQ(SelectMove(), 13);  // F1 ties with it and comes later
+  EXPECT_EQ(test::ChooseInBothForms(), 13);  // F1 ties with it and comes later
   EXPECT_EQ(PlyScore[0], 1006);
   EXPECT_EQ(LeafCount, 2);
   EXPECT_EQ(ExpectedLine(), "C1 ** F1 ** **");
@@ -149,7 +150,7 @@ TEST_F(SearchTest, LargeCoefficientsStillGiveALegalMoveAndABoundedScore) {
   ComputerToMove("-OXXXXXX-OXXXXXX-XOOXXXXXXOOOXXXX-XOOXOOXOOXOXO-X-OXXOO--OOOOXO- O");
   test::SetCoefficients(99, 99, 99, 99, 99);
   Level = 1;
-  const Square move = SelectMove();
+  const Square move = test::ChooseInBothForms();
   ASSERT_TRUE(SelectionSearched);
   EXPECT_TRUE(IsLegalMove(move, White));
   EXPECT_EQ(PlyScore[0], -EvaluationBound);

@@ -13,6 +13,7 @@
 #include "engine/select.h"
 #include "engine/sides.h"
 #include "tests/engine/engine_test_support.h"
+#include "tests/engine/search_comparison.h"
 #include "tools/position.h"
 
 namespace virelle {
@@ -117,7 +118,7 @@ TEST_F(SelectMoveTest, APreliminaryPassOrdersTheRootMovesWhenTheTableSaysSo) {
     const std::int32_t discs = DiscCount[Black] + DiscCount[White];
     const HorizonRange cell = HorizonCell(c.level, discs);
     RootScore.fill(Untouched);
-    SelectMove();
+    test::ChooseInBothForms();
     ASSERT_TRUE(SelectionSearched);
     EXPECT_EQ(DepthLimit, cell.depth);
     if (cell.preliminary == 0) {
@@ -147,7 +148,7 @@ TEST_F(SelectMoveTest, TheComputerOpensWithARandomStartMoveWithoutSearching) {
     HumanColour = White;
     PrincipalVariation[0][0] = 55;  // a previous search's line stays
     LeafCount = 77;
-    const Square move = SelectMove();
+    const Square move = test::ChooseInBothForms();
     EXPECT_FALSE(SelectionSearched);
     EXPECT_EQ(LeafCount, 77);
     EXPECT_EQ(PrincipalVariation[0][0], 55);
@@ -160,7 +161,7 @@ TEST_F(SelectMoveTest, TheStartPositionLaterInARecordIsSearched) {
   RecordPass();  // MoveCount 1: not the opening any more
   ComputerColour = Black;
   HumanColour = White;
-  SelectMove();
+  test::ChooseInBothForms();
   EXPECT_TRUE(SelectionSearched);
 }
 
@@ -172,7 +173,7 @@ TEST_F(SelectMoveTest, ALoneMoveIsPlayedAtOnceAndNoMoveGivesAPass) {
   PrincipalVariation[0][0] = 55;
   DepthLimit = 9;
   LeafCount = 77;
-  EXPECT_EQ(SelectMove(), 11);
+  EXPECT_EQ(test::ChooseInBothForms(), 11);
   EXPECT_FALSE(SelectionSearched);
   EXPECT_EQ(PrincipalVariation[0][0], 55);
   EXPECT_EQ(DepthLimit, 9);
@@ -182,7 +183,7 @@ TEST_F(SelectMoveTest, ALoneMoveIsPlayedAtOnceAndNoMoveGivesAPass) {
                        "--------", "--------"},
                       'X'),
                  4);
-  EXPECT_EQ(SelectMove(), Pass);
+  EXPECT_EQ(test::ChooseInBothForms(), Pass);
   EXPECT_FALSE(SelectionSearched);
 }
 
@@ -190,7 +191,7 @@ TEST_F(SelectMoveTest, TheDiscWeightIsSetForThePhaseBeforeTheSearch) {
   ComputerToMove("----------O-------OOO-O-X-OOXXXXXXOOXXX-X--OXXX---OOOO-----O-O-- X", 2);
   CoefDiscs = 6;
   DiscWeight = 0;
-  SelectMove();
+  test::ChooseInBothForms();
   EXPECT_EQ(DiscWeight, DiscWeightFor(30));
   EXPECT_EQ(DiscWeight, 7);
 }
@@ -198,7 +199,7 @@ TEST_F(SelectMoveTest, TheDiscWeightIsSetForThePhaseBeforeTheSearch) {
 TEST_F(SelectMoveTest, ASearchLeavesThePositionAndThePreferenceOrderAsFound) {
   ComputerToMove("-OOO---O-OOXXX-OOOOOXXXOOOXOOXXOOXOOOXXOOOXOXOOOO-XXXXOO--XO-O-O O", 3);
   const auto before = test::TakeSnapshot();
-  SelectMove();
+  test::ChooseInBothForms();
   EXPECT_EQ(test::TakeSnapshot(), before);
 }
 
@@ -236,13 +237,13 @@ class ExpectedMoveTest : public SelectMoveTest {
 
 TEST_F(ExpectedMoveTest, WithoutAPredictionTheFirstMoveWinsTheTie) {
   Predict(22, 23, planned);
-  EXPECT_EQ(SelectMove(), first);
+  EXPECT_EQ(test::ChooseInBothForms(), first);
   EXPECT_EQ(ExpectedMove, Pass);
 }
 
 TEST_F(ExpectedMoveTest, APredictedReplyPutsThePlannedMoveFirst) {
   Predict(22, 22, planned);
-  EXPECT_EQ(SelectMove(), planned);
+  EXPECT_EQ(test::ChooseInBothForms(), planned);
   EXPECT_EQ(ExpectedMove, planned);
   EXPECT_EQ(MoveList[1], planned);
   EXPECT_EQ(MoveList[2], first);
@@ -250,40 +251,40 @@ TEST_F(ExpectedMoveTest, APredictedReplyPutsThePlannedMoveFirst) {
 
 TEST_F(ExpectedMoveTest, APredictedPassCounts) {
   Predict(Pass, Pass, planned);
-  EXPECT_EQ(SelectMove(), planned);
+  EXPECT_EQ(test::ChooseInBothForms(), planned);
 }
 
 TEST_F(ExpectedMoveTest, ThePlannedMoveStaysFirstAfterThePreliminaryPass) {
   Level = 5;  // 45 discs at level 5: horizon 6 after a pass at depth 3
   Predict(22, 22, planned);
-  EXPECT_EQ(SelectMove(), planned);
+  EXPECT_EQ(test::ChooseInBothForms(), planned);
   EXPECT_EQ(MoveList[1], planned);
 }
 
 TEST_F(ExpectedMoveTest, NoPredictionAtTheLowLevelsEarlyInTheRecordOrWithABadLine) {
   Level = 2;
   Predict(22, 22, planned);
-  EXPECT_EQ(SelectMove(), first) << "level 2";
+  EXPECT_EQ(test::ChooseInBothForms(), first) << "level 2";
 
   Level = 3;
   Predict(22, 22, planned);
   MoveCount = 2;
   History[2].square = 22;
-  EXPECT_EQ(SelectMove(), first) << "two records";
+  EXPECT_EQ(test::ChooseInBothForms(), first) << "two records";
 
   Predict(22, 22, 12);  // B1 is not legal here
   ASSERT_FALSE(IsLegalMove(12, White));
-  EXPECT_EQ(SelectMove(), first) << "illegal planned move";
+  EXPECT_EQ(test::ChooseInBothForms(), first) << "illegal planned move";
 
   Predict(22, 22, planned);
   PrincipalVariation[0][0] = NoMove;
-  EXPECT_EQ(SelectMove(), first) << "no previous search";
+  EXPECT_EQ(test::ChooseInBothForms(), first) << "no previous search";
 }
 
 TEST_F(SelectMoveTest, TheNextSearchExpectsThePredictedLine) {
   ComputerToMove("----------O-------OOO-O-X-OOXXXXXXOOXXX-X--OXXX---OOOO-----O-O-- X", 3);
   MoveCount = 3;  // three records before the position; only the last one is ever read
-  const Square move = SelectMove();
+  const Square move = test::ChooseInBothForms();
   ASSERT_TRUE(SelectionSearched);
   const Square reply = PrincipalVariation[0][1];
   const Square answer = PrincipalVariation[0][2];
@@ -291,7 +292,7 @@ TEST_F(SelectMoveTest, TheNextSearchExpectsThePredictedLine) {
   ASSERT_GT(answer, 0);
   PlayMove(move, ComputerColour);
   PlayMove(reply, HumanColour);
-  SelectMove();
+  test::ChooseInBothForms();
   EXPECT_EQ(ExpectedMove, answer);
 }
 

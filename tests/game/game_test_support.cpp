@@ -5,6 +5,7 @@
 #include "engine/random.h"
 #include "engine/select.h"
 #include "game/flow.h"
+#include "game/search_thread.h"
 #include "game/state.h"
 
 namespace virelle::testing {
@@ -61,9 +62,9 @@ void GameTest::SetUp() {
 }
 
 void GameTest::TearDown() {
+  StopAndForgetSearches(view);
   Closing = false;
   Busy = false;
-  AbandonSearch = false;
   SetView(nullptr);
 }
 

@@ -10,6 +10,7 @@
 #include "game/flow.h"
 #include "game/save_file.h"
 #include "game/settings.h"
+#include "game/search_thread.h"
 #include "game/state.h"
 #include "game/undo.h"
 #include "game_test_support.h"
@@ -214,7 +215,7 @@ TEST_F(Shield, ClosingDuringTheSearchStopsItAndPlaysNothing) {
 
   HumanMove(human);
 
-  EXPECT_TRUE(AbandonSearch);
+  EXPECT_FALSE(SearchesPending());
   EXPECT_EQ(closer.Count(ViewCall::RefreshAnalysis), 2);  // headings, then the first best move
   EXPECT_EQ(History[MoveCount].square, human);
   EXPECT_EQ(SideToMove, ComputerColour);

@@ -8,6 +8,7 @@
 #include "engine/board.h"
 #include "engine/select.h"
 #include "engine/sides.h"
+#include "game/search_thread.h"
 #include "game/state.h"
 #include "ui/paint_box.h"
 #include "window_fixture.h"
@@ -34,7 +35,7 @@ TEST_F(ClosingTest, ClosingDuringAWaitEndsItAndWritesTheSettingsOnce) {
   window->Wait(20000);
   EXPECT_LT(clock.elapsed(), 10000);
   EXPECT_TRUE(Closing);
-  EXPECT_TRUE(AbandonSearch);
+  EXPECT_FALSE(SearchesPending());
   EXPECT_FALSE(window->isVisible());
   EXPECT_TRUE(ProfileText().contains(QStringLiteral("Niveau=7"))) << ProfileText().toStdString();
 

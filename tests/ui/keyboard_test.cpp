@@ -163,7 +163,7 @@ TEST_F(KeyboardTest, KeysWhileTheComputerThinksDoNothing) {
   bool searching = false;
   QTimer::singleShot(50, Qt::PreciseTimer, window.get(), [&] {
     // The position is the search's now: only the window's own state is read.
-    searching = Busy && !SearchEnded();
+    searching = Busy && SearchesPending();
     Keys("Right c5 Enter Shift+Enter Space");
     cursorDuringSearch = Cursor.square;
     SearchHold::Release();

@@ -10,11 +10,13 @@
 #include <string_view>
 
 #include "engine/board.h"
+#include "engine/selection.h"
 #include "engine/sides.h"
 #include "game/flow.h"
 #include "game/search_thread.h"
 #include "game/state.h"
 #include "search_hold.h"
+#include "ui/forms.h"
 #include "ui/paint_box.h"
 #include "window_fixture.h"
 
@@ -63,7 +65,7 @@ TEST_F(SearchThreadTest, TheWindowAnswersWhileTheComputerThinks) {
     lateTicks += now - last > 50;
     ++ticks;
     if (ticks == 5) {
-      searching = Busy && !SearchEnded();
+      searching = Busy && SearchesPending();
       const QCursor* cursor = QGuiApplication::overrideCursor();
       hourglass = cursor != nullptr && cursor->shape() == Qt::WaitCursor;
       boardBefore = window->vircase->grab().toImage();
@@ -119,7 +121,7 @@ TEST_F(SearchThreadTest, ClosingInTheMiddleOfALongSearchEndsTheTurnAtOnce) {
     bool searching = false;
     std::size_t drawnAtClose = 0;
     QTimer::singleShot(100, Qt::PreciseTimer, window.get(), [&] {
-      searching = Busy && !SearchEnded();
+      searching = Busy && SearchesPending();
       drawnAtClose = window->drawings.size();
       closedAt = clock.elapsed();
       c.close(*window);
@@ -130,7 +132,7 @@ TEST_F(SearchThreadTest, ClosingInTheMiddleOfALongSearchEndsTheTurnAtOnce) {
 
     ASSERT_TRUE(searching) << c.what;
     EXPECT_LT(returnedAt - closedAt, 200) << c.what;
-    EXPECT_TRUE(SearchEnded()) << c.what;
+    EXPECT_FALSE(SearchesPending()) << c.what;
     EXPECT_EQ(MoveCount, moves) << c.what;
     EXPECT_EQ(SideToMove, Black) << c.what;
     EXPECT_EQ(window->drawings.size(), drawnAtClose) << c.what;
@@ -143,6 +145,29 @@ TEST_F(SearchThreadTest, ClosingInTheMiddleOfALongSearchEndsTheTurnAtOnce) {
     window->close();
     EXPECT_TRUE(ProfileText().contains(QStringLiteral("Niveau=12"))) << c.what;
   }
+}
+
+// A window destroyed without closing, as the tests destroy theirs, first
+// stops the search it waits for and awaits it: the search thread never
+// wakes a window that is gone, and the next search runs.
+TEST_F(SearchThreadTest, AWindowDestroyedDuringASearchStopsAndAwaitsItFirst) {
+  PlacePosition("---------OOO--O--XOO--O-XOOXXXXXOOXOOO--OOOOOOOXOX-OOO-X--XOO--X", Black);
+  Level = 12;
+  ComputerColour = Black;
+  HumanColour = White;
+  const SelectionInput input = CurrentSelectionInput();
+  const SearchTicket ticket = QueueSearch(input, 0.0, *window);
+  ASSERT_NE(ticket, NoSearch);
+  QTest::qWait(100);
+  ASSERT_TRUE(SearchesPending());
+  QElapsedTimer clock;
+  clock.start();
+  winvir = nullptr;
+  window.reset();
+  EXPECT_LT(clock.elapsed(), 200);
+  EXPECT_FALSE(SearchesPending());
+  EXPECT_TRUE(SearchEnded(ticket));
+  EXPECT_TRUE(TakeSearchResult(ticket).stopped);
 }
 
 }  // namespace

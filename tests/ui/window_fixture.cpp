@@ -51,7 +51,6 @@ void WindowTest::SetUp() {
   // Each window starts from an empty profile, whatever an earlier test wrote.
   QFile::remove(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/virelle.ini"));
   Closing = false;
-  AbandonSearch = false;
   window = std::make_unique<RecordingWindow>();
   aboutBox = std::make_unique<TAboutBox>();
   avancee = std::make_unique<TAvancee>();
@@ -71,7 +70,6 @@ void WindowTest::TearDown() {
   aboutBox.reset();
   window.reset();
   Closing = false;
-  AbandonSearch = false;
 }
 
 QPoint WindowTest::SquareCentre(int row, int column) {
