@@ -4,9 +4,12 @@
 # files, the dependencies, working programs, valid metadata, desktop entry
 # and manual pages, the copyright file and changelog; then lintian, which must
 # find nothing to say.
-# Usage: check_package.sh CPACK BUILD_DIR VERSION
+# Usage: check_package.sh CPACK BUILD_DIR VERSION HARDENED
+# HARDENED is ON for the release build, whose programs are hardened as
+# Debian's are; the checking builds (sanitizers) are not, and lintian's
+# hardening remarks are left out for them.
 set -uo pipefail
-cpack=$1 build=$2 version=$3
+cpack=$1 build=$2 version=$3 hardened=$4
 work=$build/package-test
 rm -rf "$work"
 mkdir -p "$work"
@@ -87,8 +90,10 @@ for word in $(grep -oE -- '--[a-z]+|^  [a-z]+' <<<"$usage" | tr -d ' ' | sort -u
 done
 
 # Debian's checker: no error, no warning, not even a remark.
+unhardened=()
+[ "$hardened" = ON ] || unhardened=(--suppress-tags hardening-no-bindnow,hardening-no-fortify-functions)
 if command -v lintian >/dev/null; then
-  lintian --info --display-level '>=pedantic' --fail-on error,warning,info,pedantic "$deb" \
+  lintian "${unhardened[@]}" --info --display-level '>=pedantic' --fail-on error,warning,info,pedantic "$deb" \
     >"$work/lintian.txt" 2>"$work/lintian.err" || fail "lintian: $(cat "$work/lintian.txt")"
   grep -E '^[EWIPX]:' "$work/lintian.txt" && fail "lintian has remarks"
 else
