@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/board.h"
+#include "engine/fast_search.h"
 #include "engine/search.h"
 #include "game/state.h"
 #include "game/view.h"
@@ -111,6 +112,8 @@ class AheadThreads {
       AheadJob& job = (*jobs_)[i];
       if ((job.state == AheadState::Running || job.state == AheadState::Done) && job.input == input) found = &job;
     }
+    lastAnswer_ = found == nullptr ? AheadAnswer::None
+                  : found->state == AheadState::Done ? AheadAnswer::Done : AheadAnswer::Running;
     if (found == nullptr || found->state == AheadState::Done) {
       if (found != nullptr) result = found->result;
       ForgetAll();
@@ -164,6 +167,16 @@ class AheadThreads {
     ended_.wait(lock, [&] { return !PendingLocked(); });
   }
 
+  void SetBuild(const FastSearchBuild& build) {
+    std::lock_guard lock(mutex_);
+    build_ = build;
+  }
+
+  AheadAnswer LastAnswer() {
+    std::lock_guard lock(mutex_);
+    return lastAnswer_;
+  }
+
   bool NormalPriority() {
     std::lock_guard lock(mutex_);
     return normalPriority_;
@@ -204,9 +217,7 @@ class AheadThreads {
       const AheadState state = (*jobs_)[i].state;
       if (state == AheadState::Waiting || state == AheadState::Running) return true;
     }
-    for (const AheadWorker& worker : *workers_)
-      if (worker.job != nullptr) return true;
-    return false;
+    return searching_ > 0;
   }
 
   void StartWorkers() {
@@ -230,12 +241,15 @@ class AheadThreads {
       job->refreshCount = 0;
       worker.job = job;
       worker.context.shared.stop.store(false);
+      worker.context.build = build_;
       // The input is the worker's own: the table may be refilled meanwhile.
       const SelectionInput input = job->input;
+      ++searching_;
       lock.unlock();
       SetThreadPolicy(pthread_self(), SCHED_IDLE, nullptr);
       const SelectionResult result = SelectMove(input, worker.context);
       lock.lock();
+      --searching_;
       if (worker.job == job) {
         worker.job = nullptr;
         job->result = result;
@@ -250,10 +264,13 @@ class AheadThreads {
   std::condition_variable ended_;
   bool quit_ = false;
   int count_ = 0;
+  int searching_ = 0;  // workers inside a selection, forgotten or not
   AheadJob* adopted_ = nullptr;
   GameView* adoptedWaker_ = nullptr;
   int nextFigures_ = 0;
   bool normalPriority_ = false;
+  AheadAnswer lastAnswer_ = AheadAnswer::None;
+  FastSearchBuild build_ = BestFastSearchBuild();
   const std::unique_ptr<std::array<AheadJob, AheadCapacity>> jobs_ =
       std::make_unique<std::array<AheadJob, AheadCapacity>>();
   const std::unique_ptr<std::array<AheadWorker, AheadWorkers>> workers_ =
@@ -343,6 +360,8 @@ bool AdoptedSearchEnded() { return TheAheadThreads().AdoptedEnded(); }
 SelectionResult TakeAdoptedResult() { return TheAheadThreads().TakeAdopted(); }
 bool ThinkingAhead() { return TheAheadThreads().Pending(); }
 void AwaitThinkingAhead() { TheAheadThreads().Await(); }
+void SetThinkAheadBuild(const FastSearchBuild& build) { TheAheadThreads().SetBuild(build); }
+AheadAnswer LastAheadAnswer() { return TheAheadThreads().LastAnswer(); }
 bool AdoptedAtNormalPriority() { return TheAheadThreads().NormalPriority(); }
 void ForgetAheadWaker(const GameView& waker) { TheAheadThreads().ForgetWaker(waker); }
 

@@ -45,13 +45,20 @@ bool TakeAdoptedFigures(PanelFigures& figures);
 bool AdoptedSearchEnded();
 SelectionResult TakeAdoptedResult();
 
-// Whether an ahead-search waits or runs (for the tests and the tool).
+// Whether an ahead-search waits or runs, a stopped one until it has ended
+// (for the tests and the tool).
 bool ThinkingAhead();
-// Blocks until every ahead-search queued has ended (for the tests and the tool).
+// Blocks until every ahead-search has ended (for the tests and the tool).
 void AwaitThinkingAhead();
+// What the last computer's turn found thought ahead for its input.
+AheadAnswer LastAheadAnswer();
 // Whether the last take-over got the normal priority back (the system may
 // refuse it to an unprivileged process: the search then goes on as it was).
 bool AdoptedAtNormalPriority();
+
+// The build of the fast search that the ahead-searches run from the next
+// one on; the tests hold an ahead-search with one of their own.
+void SetThinkAheadBuild(const FastSearchBuild& build);
 
 // For a view that goes away: it is never woken again.
 void ForgetAheadWaker(const GameView& waker);
