@@ -50,7 +50,8 @@ class AheadThreads;
 struct AheadWorker final : RefreshSink {
   AheadThreads* owner = nullptr;
   int index = 0;
-  std::thread thread;
+  bool started = false;
+  pthread_t handle{};
   SelectionContext context;
   AheadJob* job = nullptr;  // null when nothing runs, or what runs is forgotten
   void Refresh(const PanelFigures& figures) override;
@@ -66,17 +67,6 @@ class AheadThreads {
       worker.context.threads = 1;
       worker.context.sink = &worker;
     }
-  }
-
-  ~AheadThreads() {
-    {
-      std::lock_guard lock(mutex_);
-      quit_ = true;
-      ForgetAll();
-    }
-    wake_.notify_all();
-    for (AheadWorker& worker : *workers_)
-      if (worker.thread.joinable()) worker.thread.join();
   }
 
   // The inputs in the order to search them; unchanged when they are the
@@ -124,7 +114,7 @@ class AheadThreads {
       if (&(*jobs_)[i] != found) (*jobs_)[i].state = AheadState::Empty;
     for (AheadWorker& worker : *workers_) {
       if (worker.job == found) {
-        SetThreadPolicy(worker.thread.native_handle(), SCHED_OTHER, &normalPriority_);
+        SetThreadPolicy(worker.handle, SCHED_OTHER, &normalPriority_);
       } else if (worker.job != nullptr) {
         worker.job = nullptr;
         worker.context.Stop();
@@ -220,9 +210,17 @@ class AheadThreads {
     return searching_ > 0;
   }
 
+  // The workers are never joined: at the idle priority a stopped one may
+  // wait long for a core on a busy machine, and the program's end must not
+  // wait for it. It holds nothing but its own context.
   void StartWorkers() {
-    for (AheadWorker& worker : *workers_)
-      if (!worker.thread.joinable()) worker.thread = StartQuietThread([this, &worker] { Run(worker); });
+    for (AheadWorker& worker : *workers_) {
+      if (worker.started) continue;
+      std::thread thread = StartQuietThread([this, &worker] { Run(worker); });
+      worker.handle = thread.native_handle();
+      worker.started = true;
+      thread.detach();
+    }
   }
 
   AheadJob* NextJob() {
@@ -235,8 +233,7 @@ class AheadThreads {
     std::unique_lock lock(mutex_);
     for (;;) {
       AheadJob* job = nullptr;
-      wake_.wait(lock, [&] { return quit_ || (job = NextJob()) != nullptr; });
-      if (quit_) return;
+      wake_.wait(lock, [&] { return (job = NextJob()) != nullptr; });
       job->state = AheadState::Running;
       job->refreshCount = 0;
       worker.job = job;
@@ -262,7 +259,6 @@ class AheadThreads {
 
   std::condition_variable wake_;
   std::condition_variable ended_;
-  bool quit_ = false;
   int count_ = 0;
   int searching_ = 0;  // workers inside a selection, forgotten or not
   AheadJob* adopted_ = nullptr;
@@ -282,9 +278,10 @@ void AheadWorker::Refresh(const PanelFigures& figures) {
   owner->Refreshed(*this, figures);
 }
 
+// Made once and never destroyed: its workers outlive the program's end.
 AheadThreads& TheAheadThreads() {
-  static AheadThreads threads;
-  return threads;
+  static AheadThreads* const threads = new AheadThreads;
+  return *threads;
 }
 
 // Whether the person is to move against the computer with nothing running.

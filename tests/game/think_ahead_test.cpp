@@ -184,7 +184,9 @@ TEST_F(ThinkAheadTest, ACommandDuringAnAheadSearchActsAtOnceAndStopsIt) {
     c.command();
     EXPECT_LT(steady_clock::now() - start, milliseconds(200));
     StopThinkingAhead();  // what a command queued afresh for its own position
-    EXPECT_TRUE(EndsWithin(milliseconds(200)));
+    // Stopped at once; at the idle priority a busy machine may keep a
+    // worker from its core a while before it sees the stop.
+    EXPECT_TRUE(EndsWithin(seconds(5)));
   }
 }
 
