@@ -4,11 +4,14 @@
 #include "engine/sides.h"
 #include "game/analysis.h"
 #include "game/state.h"
+#include "game/think_ahead.h"
 #include "game/view.h"
 
 namespace virelle {
 
-void ApplyAdvancedOptions(const AdvancedOptions& options) {
+namespace {
+
+void ApplyOptions(const AdvancedOptions& options) {
   if (!options.level) return;
   if (*options.level >= 1 && *options.level <= 12) Level = *options.level;
   View().UpdateLevelMenu();
@@ -23,6 +26,15 @@ void ApplyAdvancedOptions(const AdvancedOptions& options) {
     TraceEnabled = *options.trace;
     ShowAnalysis(SearchFigures(false));
   }
+}
+
+}  // namespace
+
+// What was thought ahead was for the old level and coefficients.
+void ApplyAdvancedOptions(const AdvancedOptions& options) {
+  StopThinkingAhead();
+  ApplyOptions(options);
+  UpdateThinkingAhead();
 }
 
 }  // namespace virelle

@@ -12,6 +12,7 @@
 #include "game/search_thread.h"
 #include "game/settings.h"
 #include "game/state.h"
+#include "game/think_ahead.h"
 #include "game/view.h"
 
 namespace virelle {
@@ -59,6 +60,48 @@ SelectionResult AwaitComputerMove(const SelectionInput& input) {
   return TakeSearchResult(ticket);
 }
 
+AnalysisFigures FiguresOf(const PanelFigures& panel) {
+  AnalysisFigures figures;
+  figures.headingsOnly = panel.line[0] == NoMove;
+  figures.horizon = panel.horizon;
+  figures.score = panel.score;
+  figures.leaves = panel.leaves;
+  figures.elapsedDays = ClockDays() - SearchStart;
+  figures.line = panel.line;
+  return figures;
+}
+
+// An ahead-search that the turn took over: its refreshes from now on, as
+// the turn's own search would show them. Stopped when the window closes.
+SelectionResult AwaitAdoptedMove() {
+  PanelFigures panel;
+  for (;;) {
+    const bool ended = AdoptedSearchEnded();
+    while (!Closing && TakeAdoptedFigures(panel)) ShowAnalysis(FiguresOf(panel));
+    if (Closing) break;
+    if (ended) return TakeAdoptedResult();
+    View().WaitForSearch();
+  }
+  StopThinkingAhead();
+  return TakeAdoptedResult();
+}
+
+// The computer's choice: what was thought ahead for this very input when
+// there is one, else a search of its own.
+SelectionResult ChooseComputerMove() {
+  const SelectionInput input = CurrentSelectionInput();
+  SelectionResult result;
+  switch (AdoptAheadSearch(input, View(), result)) {
+    case AheadAnswer::Done:
+      return result;
+    case AheadAnswer::Running:
+      return AwaitAdoptedMove();
+    case AheadAnswer::None:
+      break;
+  }
+  return AwaitComputerMove(input);
+}
+
 // The search, under Busy and the hourglass. NoMove when it was stopped; else
 // the game shows its figures from now on.
 Square SearchComputerMove() {
@@ -67,7 +110,7 @@ Square SearchComputerMove() {
   HourglassScope hourglass;
   SearchStart = ClockDays();
   if (Closing) return NoMove;
-  const SelectionResult result = AwaitComputerMove(CurrentSelectionInput());
+  const SelectionResult result = ChooseComputerMove();
   if (Closing || result.stopped) return NoMove;
   ApplySelectionFigures(result);
   ShowAnalysis(SearchFigures(false));
@@ -102,6 +145,7 @@ void InitGameState() {
   EditMode = false;
   StartSearchThreads();
   PrepareSearchThread();
+  PrepareThinkingAhead();
 }
 
 void StartUp() {
@@ -111,10 +155,12 @@ void StartUp() {
   View().UpdatePlayerMenu();
   UpdateCommandStates();
   ShowAnalysis(SearchFigures(true));
+  UpdateThinkingAhead();
 }
 
 void NewGame() {
   if (!MayRun(Command::NewGame)) return;
+  StopThinkingAhead();
   BusyScope busy;
   ResetBoard();
   InitTables();
@@ -134,6 +180,7 @@ void NewGame() {
 
 void ChooseColour(std::int32_t colour) {
   if (!MayRun(Command::ChooseColour)) return;
+  StopThinkingAhead();
   BusyScope busy;
   PlayerChoice = colour;
   EditMode = false;
@@ -151,12 +198,14 @@ void ChooseTwoPlayers() {
   View().UpdatePlayerMenu();
   GameMode = TwoPlayers;
   UpdateCommandStates();
+  UpdateThinkingAhead();
 }
 
 void ToggleEditMode() {
   if (!MayRun(Command::ToggleEditMode)) return;
   EditMode = !EditMode;
   View().SetEditModeMark(EditMode);
+  UpdateThinkingAhead();
 }
 
 void HumanMove(Square square) {
@@ -236,6 +285,7 @@ void ChooseLevel(std::int32_t level) {
   if (!MayRun(Command::ChooseLevel)) return;
   Level = level;
   View().UpdateLevelMenu();
+  UpdateThinkingAhead();
 }
 
 void CloseGame() {
@@ -244,6 +294,7 @@ void CloseGame() {
   // The searches stop inside their trees; the turn that waits for one
   // awaits it and plays nothing.
   StopAllSearches();
+  StopThinkingAhead();
   WriteSettings();
 }
 

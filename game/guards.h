@@ -7,16 +7,21 @@
 #include "engine/board.h"
 #include "engine/sides.h"
 #include "game/state.h"
+#include "game/think_ahead.h"
 #include "game/view.h"
 
 namespace virelle {
 
 // Holds Busy for a scope and gives it back the value it had before, so that
-// an operation nested in a turn does not end the turn's shield.
+// an operation nested in a turn does not end the turn's shield. When the
+// outermost one ends, the computer may think ahead on the person's time.
 class BusyScope {
  public:
   BusyScope() : before_(Busy) { Busy = true; }
-  ~BusyScope() { Busy = before_; }
+  ~BusyScope() {
+    Busy = before_;
+    if (!Busy) UpdateThinkingAhead();
+  }
   BusyScope(const BusyScope&) = delete;
   BusyScope& operator=(const BusyScope&) = delete;
 

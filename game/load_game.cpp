@@ -14,6 +14,7 @@
 #include "game/guards.h"
 #include "game/save_file.h"
 #include "game/state.h"
+#include "game/think_ahead.h"
 #include "game/view.h"
 
 namespace virelle {
@@ -114,6 +115,7 @@ bool ReadGameFile(const std::string& name, GameFileRecord& record) {
 
 bool LoadGameBytes(const unsigned char* bytes, std::size_t length) {
   if (!MayRun(Command::LoadGame)) return false;
+  StopThinkingAhead();
   GameFileRecord record;
   if (!DecodeGameFile(bytes, length, record) || !IsSoundGameRecord(record)) {
     TellNotAGame();

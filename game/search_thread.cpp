@@ -9,6 +9,7 @@
 #include "engine/clock.h"
 #include "engine/fast_search.h"
 #include "engine/quiet_thread.h"
+#include "game/think_ahead.h"
 #include "game/view.h"
 
 namespace virelle {
@@ -249,7 +250,10 @@ void StopSearch(SearchTicket ticket) { TheSearchThread().Stop(ticket); }
 void StopAllSearches() { TheSearchThread().StopAll(); }
 bool SearchesPending() { return TheSearchThread().Pending(); }
 void AwaitSearch(SearchTicket ticket) { TheSearchThread().Await(ticket); }
-void StopAndForgetSearches(const GameView& waker) { TheSearchThread().StopAndForget(waker); }
+void StopAndForgetSearches(const GameView& waker) {
+  ForgetAheadWaker(waker);
+  TheSearchThread().StopAndForget(waker);
+}
 void PrepareSearchThread() { TheSearchThread(); }
 void SetSearchThreadBuild(const FastSearchBuild& build) { TheSearchThread().SetBuild(build); }
 

@@ -5,6 +5,7 @@
 #include "engine/sides.h"
 #include "game/profile.h"
 #include "game/state.h"
+#include "game/think_ahead.h"
 
 namespace virelle {
 
@@ -14,6 +15,8 @@ namespace {
 
 constexpr const char* Section = "Virelle Windows";
 bool settingsWritten = false;
+// Reflexion as it stood in the profile: -1 when absent (thinking ahead on).
+int reflexionRead = -1;
 
 }  // namespace
 
@@ -22,6 +25,8 @@ void ReadSettings() {
   if (Level < 1 || Level > 9) Level = 4;
   if (GetProfileInt(Section, "Trace", 0) == 1) TraceEnabled = true;
   TraceAtStart = TraceEnabled;
+  reflexionRead = GetProfileInt(Section, "Reflexion", -1);
+  ThinkAheadEnabled = reflexionRead != 0;
   settingsWritten = false;
 }
 
@@ -32,6 +37,8 @@ void WriteSettings() {
   settingsWritten = true;
   WriteProfileString(Section, "Niveau", std::to_string(Level));
   if (TraceEnabled != TraceAtStart) WriteProfileString(Section, "Trace", TraceEnabled ? "1" : "0");
+  // No window sets it: it goes back as it was read, and stays absent when it was.
+  if (reflexionRead != -1) WriteProfileString(Section, "Reflexion", reflexionRead == 0 ? "0" : "1");
 }
 
 }  // namespace virelle

@@ -5,6 +5,7 @@
 #include "game/flow.h"
 #include "game/guards.h"
 #include "game/state.h"
+#include "game/think_ahead.h"
 #include "game/view.h"
 
 namespace virelle {
@@ -29,6 +30,7 @@ void ArrowPointers() {
 
 void Undo() {
   if (!MayRun(Command::Undo)) return;
+  StopThinkingAhead();
   // The end of the line that can be replayed is fixed before the first take-back.
   if (RedoLimit == 0) RedoLimit = MoveCount;
   if (MoveCount < 1 || IsComputersOpeningOnly()) return;
@@ -47,6 +49,7 @@ void Undo() {
 
 void Redo() {
   if (!MayRun(Command::Redo) || RedoLimit <= MoveCount) return;
+  StopThinkingAhead();
   BusyScope busy;
   ArrowPointers();
   for (;;) {

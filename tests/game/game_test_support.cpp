@@ -7,6 +7,7 @@
 #include "game/flow.h"
 #include "game/search_thread.h"
 #include "game/state.h"
+#include "game/think_ahead.h"
 
 namespace virelle::testing {
 
@@ -56,12 +57,17 @@ void GameTest::SetUp() {
   Closing = false;
   Busy = false;
   SetView(&view);
+  // The game's tests see the computer search on its turn; thinking ahead
+  // has tests of its own, which turn it on.
+  ThinkAheadEnabled = false;
   InitGameState();
   SeedRandom(12345);
   Level = 1;
 }
 
 void GameTest::TearDown() {
+  StopThinkingAhead();
+  ThinkAheadEnabled = false;
   StopAndForgetSearches(view);
   Closing = false;
   Busy = false;

@@ -17,6 +17,7 @@
 #include "game/profile.h"
 #include "game/settings.h"
 #include "game/state.h"
+#include "game/think_ahead.h"
 
 namespace virelle {
 namespace {
@@ -108,6 +109,30 @@ TEST_F(Settings, TraceIsWrittenOnlyWhenItChanged) {
   TraceEnabled = false;
   WriteSettings();
   EXPECT_EQ(Profile(), "[Virelle Windows]\nNiveau=5\nTrace=0\n");
+}
+
+// Reflexion: thinking ahead on unless it says 0; written back as it was
+// read, and never added.
+TEST_F(Settings, ReflexionTurnsThinkingAheadOffAndGoesBackAsRead) {
+  struct Case {
+    const char* profile;
+    bool on;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"[Virelle Windows]\nNiveau=4\n", true, "[Virelle Windows]\nNiveau=4\n"},
+      {"[Virelle Windows]\nReflexion=0\nNiveau=4\n", false, "[Virelle Windows]\nReflexion=0\nNiveau=4\n"},
+      {"[Virelle Windows]\nReflexion=1\nNiveau=4\n", true, "[Virelle Windows]\nReflexion=1\nNiveau=4\n"},
+  };
+  for (const Case& c : cases) {
+    SetProfile(c.profile);
+    ThinkAheadEnabled = !c.on;
+    StartRun();
+    EXPECT_EQ(ThinkAheadEnabled, c.on) << c.profile;
+    WriteSettings();
+    EXPECT_EQ(Profile(), c.written);
+  }
+  ThinkAheadEnabled = false;
 }
 
 TEST_F(Settings, ATraceOfTwoStartsOffAndIsWrittenWhenSwitchedOn) {

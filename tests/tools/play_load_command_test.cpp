@@ -327,5 +327,38 @@ TEST_F(PlayLoad, WrongCommandLinesAreRefused) {
   }
 }
 
+// Thinking on the scripted human's time changes nothing printed but the
+// waits; each searched turn shows its wait, and a summary ends the game.
+// The scripted human opens: no random opening move.
+TEST(PlayPonder, OnAndOffPrintTheSameGameAndFiguresButTheWaits) {
+  auto withoutWaits = [](const std::string& out) {
+    std::vector<std::string> lines;
+    for (std::string line : Lines(out)) {
+      if (line.rfind("waits ", 0) == 0) continue;
+      const std::size_t wait = line.find(" wait=");
+      EXPECT_TRUE(wait != std::string::npos || line.rfind("record ", 0) == 0 || line.rfind("result ", 0) == 0)
+          << line;
+      lines.push_back(line.substr(0, wait));
+    }
+    return lines;
+  };
+  const ToolResult on = RunTool({"play", "--level", "8", "--human-level", "5", "--ponder", "on"});
+  const ToolResult off = RunTool({"play", "--level", "8", "--human-level", "5", "--ponder", "off"});
+  ASSERT_EQ(on.status, 0) << on.err;
+  ASSERT_EQ(off.status, 0) << off.err;
+  EXPECT_EQ(withoutWaits(on.out), withoutWaits(off.out));
+  EXPECT_NE(on.out.find("\nwaits turns="), std::string::npos);
+  EXPECT_GT(withoutWaits(on.out).size(), 20u);
+}
+
+TEST(PlayPonder, TheNewOptionsRefuseWhatTheyCannotTake) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"play", "--ponder", "maybe"}, {"play", "--human-level", "13"}, {"play", "--think", "-1"}}) {
+    const ToolResult result = RunTool(arguments);
+    EXPECT_NE(result.status, 0);
+    EXPECT_EQ(result.err.rfind("virelle-engine: play: ", 0), 0u) << result.err;
+  }
+}
+
 }  // namespace
 }  // namespace virelle::test

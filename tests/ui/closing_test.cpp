@@ -10,6 +10,7 @@
 #include "engine/sides.h"
 #include "game/search_thread.h"
 #include "game/state.h"
+#include "game/think_ahead.h"
 #include "ui/paint_box.h"
 #include "window_fixture.h"
 
@@ -64,6 +65,25 @@ TEST_F(ClosingTest, ASearchShowingItsAnalysisIsAbandoned) {
   EXPECT_TRUE(closing->messages.empty());
   EXPECT_FALSE(closing->isVisible());
   EXPECT_TRUE(ProfileText().contains(QStringLiteral("Niveau=9")));
+}
+
+// The computer thinking on the person's time holds nothing up: the window
+// closes at once, and the ahead-searches, stopped, end as soon as they have
+// a core (at the idle priority a busy machine may keep them waiting).
+TEST_F(ClosingTest, ClosingWhileTheComputerThinksAheadEndsAtOnce) {
+  ThinkAheadEnabled = true;
+  Level = 12;
+  PressSquare(3, 4);  // a level-12 reply, then the ahead-searches on the person's time
+  QTest::qWait(50);
+  ASSERT_TRUE(ThinkingAhead());
+  QElapsedTimer clock;
+  clock.start();
+  window->close();
+  EXPECT_LT(clock.elapsed(), 200);
+  while (ThinkingAhead() && clock.elapsed() < 5000) QTest::qWait(1);
+  EXPECT_FALSE(ThinkingAhead());
+  EXPECT_FALSE(window->isVisible());
+  ThinkAheadEnabled = false;
 }
 
 // A termination signal, say, closes the window while a dialog of ours is

@@ -1,0 +1,296 @@
+// Thinking on the person's time changes nothing but the wait: the same
+// games, the same figures, whatever the person's timing; commands and
+// closing act at once; a search taken over shows the rest of its refreshes.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "engine/board.h"
+#include "engine/fast_search.h"
+#include "engine/random.h"
+#include "engine/search.h"
+#include "engine/select.h"
+#include "engine/selection.h"
+#include "engine/sides.h"
+#include "game/flow.h"
+#include "game/state.h"
+#include "game/think_ahead.h"
+#include "game/undo.h"
+#include "game_test_support.h"
+
+namespace virelle::testing {
+namespace {
+
+using namespace std::chrono;
+
+// The panel's figures less the time.
+struct Shown {
+  bool headingsOnly;
+  std::int32_t horizon, score, leaves;
+  Line line;
+  bool operator==(const Shown&) const = default;
+};
+
+Shown Figures(const AnalysisFigures& f) { return {f.headingsOnly, f.horizon, f.score, f.leaves, f.line}; }
+
+// Each computer move with the figures the game keeps of it.
+struct Played {
+  Square square;
+  bool searched;
+  Shown figures;
+  bool operator==(const Played&) const = default;
+};
+
+std::vector<Played>* PlayedSink = nullptr;
+
+void RecordComputerMove(Square square) {
+  PlayedSink->push_back({square, SelectionSearched, Figures(SearchFigures(false))});
+}
+
+class Recorder : public SilentView {
+ public:
+  std::vector<Shown> shown;
+  void RefreshAnalysis(const AnalysisFigures& figures) override {
+    SilentView::RefreshAnalysis(figures);
+    if (!figures.headingsOnly) shown.push_back(Figures(figures));
+  }
+};
+
+enum class Timing { AtOnce, Midway, AfterAll };
+
+// A scripted game: the person plays the `pick`-th legal move in turn, with
+// the timings in turn; an undo, a level change and a new game where asked
+// (-1: never).
+struct Script {
+  std::int32_t level, humanColour, humanMoves;
+  int undoAt, levelAt, newGameAt;
+  std::int32_t otherLevel;
+};
+
+void WaitAsThePersonDoes(Timing timing) {
+  if (timing == Timing::AfterAll) AwaitThinkingAhead();
+  if (timing != Timing::Midway) return;
+  const auto deadline = steady_clock::now() + milliseconds(200);
+  while (!ThinkingAhead() && steady_clock::now() < deadline) std::this_thread::sleep_for(milliseconds(1));
+  std::this_thread::sleep_for(milliseconds(15));
+}
+
+struct Outcome {
+  std::vector<Played> played;
+  std::string record;
+  bool operator==(const Outcome&) const = default;
+};
+
+Outcome PlayScript(const Script& script, bool ahead) {
+  Outcome outcome;
+  PlayedSink = &outcome.played;
+  ComputerMoveHook = RecordComputerMove;
+  ThinkAheadEnabled = ahead;
+  // The same start for both: what a game before left behind is forgotten.
+  InitGameState();
+  PrincipalVariation[0].fill(NoMove);
+  PlyScore[0] = DepthLimit = LeafCount = 0;
+  SeedRandom(77);
+  Level = script.level;
+  PlayerChoice = script.humanColour;
+  NewGame();
+  constexpr Timing Timings[] = {Timing::AtOnce, Timing::Midway, Timing::AfterAll};
+  for (int i = 0; i < script.humanMoves; ++i) {
+    if (i == script.undoAt) Undo();
+    if (i == script.levelAt) ChooseLevel(script.otherLevel);
+    if (i == script.newGameAt) NewGame();
+    if (IsGameOver()) break;
+    EXPECT_EQ(SideToMove, HumanColour);
+    WaitAsThePersonDoes(Timings[i % 3]);
+    CollectMoves();
+    HumanMove(MoveList[1 + (i * 7) % MoveListCount]);
+  }
+  StopThinkingAhead();
+  ComputerMoveHook = nullptr;
+  outcome.record = RecordText();
+  return outcome;
+}
+
+using ThinkAheadTest = GameTest;
+
+TEST_F(ThinkAheadTest, ScriptedGamesPlayTheSameWithAndWithoutThinkingAhead) {
+  const Script scripts[] = {
+      {6, Black, 34, 5, 12, 22, 7},   // a whole game and more: undo, level, new game
+      {8, White, 14, 3, 8, 11, 6},    // the computer opens: its random move drawn alike
+      {10, White, 6, 2, 4, -1, 9},
+      {12, Black, 4, -1, -1, -1, 12},
+  };
+  for (const Script& script : scripts) {
+    SCOPED_TRACE(script.level);
+    const Outcome off = PlayScript(script, false);
+    const Outcome on = PlayScript(script, true);
+    EXPECT_GT(off.played.size(), 2u);
+    EXPECT_EQ(on.record, off.record);
+    EXPECT_TRUE(on.played == off.played);
+  }
+}
+
+// A middle game, the person (White) to move, the computer at `level`.
+void MiddleGame(std::int32_t level) {
+  SetPosition("----------O-------OOO-O-X-OOXXXXXXOOXXX-X--OXXX---OOOO-----O-O--", White);
+  HumanColour = White;
+  ComputerColour = Black;
+  GameMode = AgainstComputer;
+  Level = level;
+  PrincipalVariation[0].fill(NoMove);
+}
+
+// The first reply in the ahead-searches' order when no line is expected.
+Square FirstReply() {
+  for (Square s : StandardSquareOrder)
+    if (IsLegalMove(s, SideToMove)) return s;
+  return NoMove;
+}
+
+bool EndsWithin(std::chrono::milliseconds bound) {
+  const auto deadline = steady_clock::now() + bound;
+  while (ThinkingAhead()) {
+    if (steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(milliseconds(1));
+  }
+  return true;
+}
+
+TEST_F(ThinkAheadTest, ACommandDuringAnAheadSearchActsAtOnceAndStopsIt) {
+  ThinkAheadEnabled = true;
+  struct Case {
+    const char* name;
+    void (*command)();
+  };
+  const Case cases[] = {
+      {"new game", [] { NewGame(); }},
+      {"level", [] { ChooseLevel(9); }},
+      {"two players", [] { ChooseTwoPlayers(); }},
+      {"edit mode", [] { ToggleEditMode(); }},
+      {"closing", [] { CloseGame(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Closing = false;
+    EditMode = false;
+    MiddleGame(12);
+    UpdateThinkingAhead();
+    std::this_thread::sleep_for(milliseconds(30));
+    ASSERT_TRUE(ThinkingAhead());
+    const auto start = steady_clock::now();
+    c.command();
+    EXPECT_LT(steady_clock::now() - start, milliseconds(200));
+    StopThinkingAhead();  // what a command queued afresh for its own position
+    // Stopped at once; at the idle priority a busy machine may keep a
+    // worker from its core a while before it sees the stop.
+    EXPECT_TRUE(EndsWithin(seconds(5)));
+  }
+}
+
+// Only a person to move against the computer has the computer think ahead;
+// once every reply is done, nothing runs.
+TEST_F(ThinkAheadTest, NothingIsThinkingAheadWhenOffInTwoPlayersOrInEditMode) {
+  MiddleGame(8);
+  ThinkAheadEnabled = false;
+  UpdateThinkingAhead();
+  EXPECT_FALSE(ThinkingAhead());
+  ThinkAheadEnabled = true;
+  GameMode = TwoPlayers;
+  UpdateThinkingAhead();
+  EXPECT_FALSE(ThinkingAhead());
+  GameMode = AgainstComputer;
+  EditMode = true;
+  UpdateThinkingAhead();
+  EXPECT_FALSE(ThinkingAhead());
+  EditMode = false;
+  UpdateThinkingAhead();
+  EXPECT_TRUE(ThinkingAhead());
+  AwaitThinkingAhead();
+  EXPECT_FALSE(ThinkingAhead());
+}
+
+// Holds the ahead-search from the position `occupied` at its
+// `holdAtCall`-th root move until released: a search known to be halfway,
+// with refreshes made already.
+class HalfwayHold {
+ public:
+  HalfwayHold(Bitboard occupied, int holdAtCall) {
+    occupied_ = occupied;
+    holdAt_ = holdAtCall;
+    calls_ = 0;
+    released_ = false;
+    SetThinkAheadBuild({&Held, nullptr});
+  }
+  ~HalfwayHold() {
+    released_ = true;
+    SetThinkAheadBuild(BestFastSearchBuild());
+  }
+  static bool Reached() { return calls_ >= holdAt_; }
+  static void Release() { released_ = true; }
+
+ private:
+  static bool Held(SelectionContext& context, Bitboard human, Bitboard computer) {
+    if ((context.computer | context.human) == occupied_ && ++calls_ == holdAt_) {
+      const auto deadline = steady_clock::now() + seconds(10);
+      while (!released_ && !context.shared.stop && steady_clock::now() < deadline)
+        std::this_thread::sleep_for(milliseconds(1));
+    }
+    return BestFastSearchBuild().rootMove(context, human, computer);
+  }
+  static inline std::atomic<int> calls_ = 0;
+  static inline int holdAt_ = 0;
+  static inline Bitboard occupied_ = 0;  // the root of the search to hold
+  static inline std::atomic<bool> released_ = false;
+};
+
+TEST_F(ThinkAheadTest, ATurnTakesOverTheSearchHalfwayAndShowsTheRestOfItsRefreshes) {
+  constexpr std::int32_t TheLevel = 7;
+  Recorder plain;
+  Use(plain);
+  MiddleGame(TheLevel);
+  const Square reply = FirstReply();
+  HumanMove(reply);
+  const std::string plainRecord = RecordText();
+  ASSERT_GE(plain.shown.size(), 3u);
+
+  Recorder ahead;
+  Use(ahead);
+  MiddleGame(TheLevel);
+  PlayMove(reply, White);
+  int computerMoves = 0;
+  for (Square s : StandardSquareOrder) computerMoves += IsLegalMove(s, Black) ? 1 : 0;
+  Bitboard occupied = 0;
+  for (int bit = 0; bit < 64; ++bit)
+    if (Board[SquareOfBit(bit)] != Empty) occupied |= Bitboard{1} << bit;
+  MiddleGame(TheLevel);
+  // The preliminary pass goes over every root move; the hold stops the
+  // final pass at its last root move.
+  HalfwayHold hold(occupied, 2 * computerMoves);
+  ThinkAheadEnabled = true;
+  UpdateThinkingAhead();
+  const auto deadline = steady_clock::now() + seconds(10);
+  while (!HalfwayHold::Reached() && steady_clock::now() < deadline) std::this_thread::sleep_for(milliseconds(1));
+  ASSERT_TRUE(HalfwayHold::Reached());
+  std::thread releaser([] {
+    std::this_thread::sleep_for(milliseconds(50));
+    HalfwayHold::Release();
+  });
+  HumanMove(reply);
+  releaser.join();
+
+  EXPECT_EQ(LastAheadAnswer(), AheadAnswer::Running);
+  EXPECT_EQ(RecordText(), plainRecord);
+  ASSERT_FALSE(ahead.shown.empty());
+  // From the best move found before the take-over on (the headings stand
+  // meanwhile), then as the plain search showed them.
+  ASSERT_LT(ahead.shown.size(), plain.shown.size());
+  const std::vector<Shown> suffix(plain.shown.end() - static_cast<std::ptrdiff_t>(ahead.shown.size()),
+                                  plain.shown.end());
+  EXPECT_TRUE(ahead.shown == suffix);
+}
+
+}  // namespace
+}  // namespace virelle::testing
