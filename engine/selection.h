@@ -71,6 +71,8 @@ struct SelectionResult {
 // computer to move (SideToMove). The random generator is drawn from only
 // when the choice is the opening move, as the choice itself once did.
 SelectionInput CurrentSelectionInput();
+// The same without the draw: the first of the opening moves.
+SelectionInput CurrentPositionInput();
 // Whether the input's choice is the random opening move.
 bool IsOpeningChoice(const SelectionInput& input);
 

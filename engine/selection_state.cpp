@@ -24,6 +24,12 @@ void CollectLiteralRefresh() {
 }  // namespace
 
 SelectionInput CurrentSelectionInput() {
+  SelectionInput input = CurrentPositionInput();
+  if (IsOpeningChoice(input)) input.openingDraw = RandomBelow(4);
+  return input;
+}
+
+SelectionInput CurrentPositionInput() {
   SelectionInput input;
   input.board = Board;
   input.moveCount = MoveCount;
@@ -35,7 +41,6 @@ SelectionInput CurrentSelectionInput() {
   input.level = Level;
   input.coefficients = {CoefStructure, CoefMobility1, CoefMobility2, CoefFrontier, CoefDiscs};
   input.previous = {DepthLimit, PlyScore[0], LeafCount, PrincipalVariation[0]};
-  if (IsOpeningChoice(input)) input.openingDraw = RandomBelow(4);
   return input;
 }
 

@@ -60,24 +60,13 @@ SelectionResult AwaitComputerMove(const SelectionInput& input) {
   return TakeSearchResult(ticket);
 }
 
-AnalysisFigures FiguresOf(const PanelFigures& panel) {
-  AnalysisFigures figures;
-  figures.headingsOnly = panel.line[0] == NoMove;
-  figures.horizon = panel.horizon;
-  figures.score = panel.score;
-  figures.leaves = panel.leaves;
-  figures.elapsedDays = ClockDays() - SearchStart;
-  figures.line = panel.line;
-  return figures;
-}
-
 // An ahead-search that the turn took over: its refreshes from now on, as
 // the turn's own search would show them. Stopped when the window closes.
 SelectionResult AwaitAdoptedMove() {
   PanelFigures panel;
   for (;;) {
     const bool ended = AdoptedSearchEnded();
-    while (!Closing && TakeAdoptedFigures(panel)) ShowAnalysis(FiguresOf(panel));
+    while (!Closing && TakeAdoptedFigures(panel)) ShowAnalysis(FiguresOf(panel, SearchStart));
     if (Closing) break;
     if (ended) return TakeAdoptedResult();
     View().WaitForSearch();

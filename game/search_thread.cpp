@@ -35,17 +35,6 @@ struct Job {
   int figureCount = 0;
 };
 
-AnalysisFigures FiguresOf(const PanelFigures& panel, double searchStart) {
-  AnalysisFigures figures;
-  figures.headingsOnly = panel.line[0] == NoMove;
-  figures.horizon = panel.horizon;
-  figures.score = panel.score;
-  figures.leaves = panel.leaves;
-  figures.elapsedDays = ClockDays() - searchStart;
-  figures.line = panel.line;
-  return figures;
-}
-
 // The searches in the order queued, and the thread that runs them, with the
 // context it runs them on: both made once, when the first search comes.
 class SearchThread final : public RefreshSink {
@@ -256,5 +245,16 @@ void StopAndForgetSearches(const GameView& waker) {
 }
 void PrepareSearchThread() { TheSearchThread(); }
 void SetSearchThreadBuild(const FastSearchBuild& build) { TheSearchThread().SetBuild(build); }
+
+AnalysisFigures FiguresOf(const PanelFigures& panel, double searchStart) {
+  AnalysisFigures figures;
+  figures.headingsOnly = panel.line[0] == NoMove;
+  figures.horizon = panel.horizon;
+  figures.score = panel.score;
+  figures.leaves = panel.leaves;
+  figures.elapsedDays = ClockDays() - searchStart;
+  figures.line = panel.line;
+  return figures;
+}
 
 }  // namespace virelle

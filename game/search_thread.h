@@ -28,6 +28,10 @@ constexpr int SearchQueueCapacity = 8;
 // refused, and nothing of it will run.
 SearchTicket QueueSearch(const SelectionInput& input, double searchStart, GameView& waker);
 
+// The analysis panel's figures of a refresh, its time counted from
+// `searchStart` (clock days) to now.
+AnalysisFigures FiguresOf(const PanelFigures& panel, double searchStart);
+
 // Takes the oldest figures of a search not yet taken; false when none.
 bool TakeSearchFigures(SearchTicket ticket, AnalysisFigures& figures);
 

@@ -146,16 +146,8 @@ class ScriptedHuman {
   explicit ScriptedHuman(std::int32_t level) : level_(level), context_(std::make_unique<SelectionContext>()) {}
 
   Square Choose() {
-    SelectionInput input;
-    input.board = Board;
-    input.moveCount = MoveCount;
-    if (MoveCount > 0) {
-      input.lastRecord = History[MoveCount];
-      if (input.lastRecord.square == Pass) input.lastRecord.FlipCounts = {};
-    }
-    input.computerColour = SideToMove;
+    SelectionInput input = CurrentPositionInput();
     input.level = level_;
-    input.coefficients = {CoefStructure, CoefMobility1, CoefMobility2, CoefFrontier, CoefDiscs};
     input.previous = previous_;
     const SelectionResult result = SelectMove(input, *context_);
     previous_ = result.figures;

@@ -10,6 +10,9 @@
 #include <string_view>
 
 #include "engine/board.h"
+#include "engine/search.h"
+#include "engine/selection.h"
+#include "game/analysis.h"
 #include "game/silent_view.h"
 
 namespace virelle::testing {
@@ -44,5 +47,16 @@ class GameTest : public ::testing::Test {
 
   SilentView view;
 };
+
+// The panel's figures less the time, which no two searches share.
+struct Shown {
+  bool headingsOnly;
+  std::int32_t horizon, score, leaves;
+  Line line;
+  bool operator==(const Shown&) const = default;
+};
+
+inline Shown Figures(const AnalysisFigures& f) { return {f.headingsOnly, f.horizon, f.score, f.leaves, f.line}; }
+inline Shown Figures(const PanelFigures& f) { return {f.line[0] == NoMove, f.horizon, f.score, f.leaves, f.line}; }
 
 }  // namespace virelle::testing

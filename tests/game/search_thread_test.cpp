@@ -23,18 +23,6 @@
 namespace virelle::testing {
 namespace {
 
-// The panel's figures less the time, which no two searches share.
-struct Shown {
-  bool headingsOnly;
-  std::int32_t horizon, score, leaves;
-  Line line;
-  bool operator==(const Shown&) const = default;
-};
-
-Shown Figures(const AnalysisFigures& f) { return {f.headingsOnly, f.horizon, f.score, f.leaves, f.line}; }
-
-Shown Figures(const PanelFigures& f) { return {f.line[0] == NoMove, f.horizon, f.score, f.leaves, f.line}; }
-
 // Before each search (at its headings) works out on this thread, with the
 // literal form, what the search will show and choose from the same input;
 // then records what the search on its thread showed.

@@ -26,16 +26,6 @@ namespace {
 
 using namespace std::chrono;
 
-// The panel's figures less the time.
-struct Shown {
-  bool headingsOnly;
-  std::int32_t horizon, score, leaves;
-  Line line;
-  bool operator==(const Shown&) const = default;
-};
-
-Shown Figures(const AnalysisFigures& f) { return {f.headingsOnly, f.horizon, f.score, f.leaves, f.line}; }
-
 // Each computer move with the figures the game keeps of it.
 struct Played {
   Square square;
