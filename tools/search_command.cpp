@@ -69,10 +69,6 @@ SearchRequest ParseSearchArguments(Arguments arguments) {
   return request;
 }
 
-}  // namespace
-
-namespace {
-
 // The program state as at the start of a game from position, the computer
 // to move; the input of its choice.
 SelectionInput SetUpChoice(const Position& position, std::int32_t level, const Coefficients& coefficients) {
