@@ -62,14 +62,25 @@ SelectionResult AwaitComputerMove(const SelectionInput& input) {
 
 // An ahead-search that the turn took over: its refreshes from now on, as
 // the turn's own search would show them. Stopped when the window closes.
-SelectionResult AwaitAdoptedMove() {
+// Left at the idle priority, it is watched: on a machine whose cores other
+// work keeps busy it would hardly move on, so the turn gives it up and
+// searches `input` at the normal priority.
+SelectionResult AwaitAdoptedMove(const SelectionInput& input) {
+  const bool watched = !AdoptedAtNormalPriority();
   PanelFigures panel;
   for (;;) {
     const bool ended = AdoptedSearchEnded();
     while (!Closing && TakeAdoptedFigures(panel)) ShowAnalysis(FiguresOf(panel, SearchStart));
     if (Closing) break;
     if (ended) return TakeAdoptedResult();
-    View().WaitForSearch();
+    if (!watched) {
+      View().WaitForSearch();
+    } else if (AdoptedSearchStarved()) {
+      GiveUpAdoptedSearch();
+      return AwaitComputerMove(input);
+    } else {
+      View().WaitForSearchAtMost(StarvationWatchMilliseconds);
+    }
   }
   StopThinkingAhead();
   return TakeAdoptedResult();
@@ -84,8 +95,9 @@ SelectionResult ChooseComputerMove() {
     case AheadAnswer::Done:
       return result;
     case AheadAnswer::Running:
-      return AwaitAdoptedMove();
+      return AwaitAdoptedMove(input);
     case AheadAnswer::None:
+    case AheadAnswer::GivenUp:
       break;
   }
   return AwaitComputerMove(input);

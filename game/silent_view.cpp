@@ -1,6 +1,7 @@
 #include "game/silent_view.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/board.h"
 
@@ -88,6 +89,12 @@ void SilentView::Wait(int milliseconds) {
 void SilentView::WaitForSearch() {
   std::unique_lock lock(wakeMutex_);
   wakeChanged_.wait(lock, [this] { return woken_; });
+  woken_ = false;
+}
+
+void SilentView::WaitForSearchAtMost(int milliseconds) {
+  std::unique_lock lock(wakeMutex_);
+  wakeChanged_.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return woken_; });
   woken_ = false;
 }
 

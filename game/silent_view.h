@@ -68,6 +68,7 @@ class SilentView : public GameView {
   // depends on the threads' timing.
   void WaitForSearch() override;
   void WakeFromSearch() override;
+  void WaitForSearchAtMost(int milliseconds) override;
   bool ChooseFileToOpen(std::string& name) override;
   bool ChooseFileToSave(std::string& name) override;
 

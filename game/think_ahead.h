@@ -30,7 +30,8 @@ void UpdateThinkingAhead();
 // forgotten. Never waits.
 void StopThinkingAhead();
 
-enum class AheadAnswer { None, Done, Running };
+// GivenUp: taken over (Running), then given up by the turn.
+enum class AheadAnswer { None, Done, Running, GivenUp };
 
 // The computer's turn: the ahead-search of `input` (equal inputs only).
 // Done: `result` is its result. Running: the turn takes it over, at the
@@ -44,6 +45,16 @@ AheadAnswer AdoptAheadSearch(const SelectionInput& input, GameView& waker, Selec
 bool TakeAdoptedFigures(PanelFigures& figures);
 bool AdoptedSearchEnded();
 SelectionResult TakeAdoptedResult();
+
+// A taken-over search that the system left at the idle priority is watched
+// every StarvationWatchMilliseconds: starved when it had less than half a
+// core meanwhile (other work wants every core), or when the system cannot
+// tell. The turn then gives it up and searches as without thinking ahead.
+// False for a search at the normal priority.
+constexpr int StarvationWatchMilliseconds = 100;
+bool AdoptedSearchStarved();
+// Every ahead-search stops, the taken-over one too, as StopThinkingAhead.
+void GiveUpAdoptedSearch();
 
 // Whether an ahead-search waits or runs, a stopped one until it has ended
 // (for the tests and the tool).

@@ -54,6 +54,8 @@ class GameView {
   // search thread.
   virtual void WaitForSearch() = 0;
   virtual void WakeFromSearch() = 0;
+  // The same wait, which returns after `milliseconds` at the latest.
+  virtual void WaitForSearchAtMost(int milliseconds) = 0;
 
   // File dialogs; false when the user cancels. For saving, `name` comes in as
   // the proposed file name.

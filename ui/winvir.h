@@ -144,6 +144,7 @@ class Twinvir : public QMainWindow, public GameView {
   void Wait(int milliseconds) override;
   void WaitForSearch() override;
   void WakeFromSearch() override;
+  void WaitForSearchAtMost(int milliseconds) override;
   bool ChooseFileToOpen(std::string& name) override;
   bool ChooseFileToSave(std::string& name) override;
 
@@ -189,6 +190,8 @@ class Twinvir : public QMainWindow, public GameView {
   QEventLoop* searchWait_ = nullptr;
   void CreateSearchWake();
   void SearchWakeActivated();
+  // Both waits for the search: `milliseconds` at most, 0 for no bound.
+  void AwaitSearchWake(int milliseconds);
   // The waits and the message box under way, so that closing the window
   // can end them.
   std::array<QEventLoop*, 16> waits_{};

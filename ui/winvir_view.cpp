@@ -136,9 +136,20 @@ void Twinvir::Wait(int milliseconds) {
   RunWait(loop);
 }
 
-void Twinvir::WaitForSearch() {
+void Twinvir::WaitForSearch() { AwaitSearchWake(0); }
+
+void Twinvir::WaitForSearchAtMost(int milliseconds) {
+  if (milliseconds > 0) AwaitSearchWake(milliseconds);
+}
+
+void Twinvir::AwaitSearchWake(int milliseconds) {
   if (Closing || searchWoken_.exchange(false)) return;
   QEventLoop loop;
+  QTimer timer;
+  timer.setTimerType(Qt::PreciseTimer);
+  timer.setSingleShot(true);
+  connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+  if (milliseconds > 0) timer.start(milliseconds);
   searchWait_ = &loop;
   RunWait(loop);
   searchWait_ = nullptr;

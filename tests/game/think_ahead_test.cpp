@@ -2,9 +2,16 @@
 // games, the same figures, whatever the person's timing; commands and
 // closing act at once; a search taken over shows the rest of its refreshes.
 #include <gtest/gtest.h>
+#include <dirent.h>
+#include <linux/capability.h>
+#include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -224,9 +231,9 @@ class HalfwayHold {
  private:
   static bool Held(SelectionContext& context, Bitboard human, Bitboard computer) {
     if ((context.computer | context.human) == occupied_ && ++calls_ == holdAt_) {
+      // It spins as a search would: a held search is not one without a core.
       const auto deadline = steady_clock::now() + seconds(10);
-      while (!released_ && !context.shared.stop && steady_clock::now() < deadline)
-        std::this_thread::sleep_for(milliseconds(1));
+      while (!released_ && !context.shared.stop && steady_clock::now() < deadline) std::this_thread::yield();
     }
     return BestFastSearchBuild().rootMove(context, human, computer);
   }
@@ -271,6 +278,9 @@ TEST_F(ThinkAheadTest, ATurnTakesOverTheSearchHalfwayAndShowsTheRestOfItsRefresh
   HumanMove(reply);
   releaser.join();
 
+  // Left at the idle priority (a user's process), the search may find no
+  // core on a machine busy with other tests: the turn then gives it up.
+  if (LastAheadAnswer() == AheadAnswer::GivenUp) GTEST_SKIP() << "no core for the idle priority";
   EXPECT_EQ(LastAheadAnswer(), AheadAnswer::Running);
   EXPECT_EQ(RecordText(), plainRecord);
   ASSERT_FALSE(ahead.shown.empty());
@@ -280,6 +290,130 @@ TEST_F(ThinkAheadTest, ATurnTakesOverTheSearchHalfwayAndShowsTheRestOfItsRefresh
   const std::vector<Shown> suffix(plain.shown.end() - static_cast<std::ptrdiff_t>(ahead.shown.size()),
                                   plain.shown.end());
   EXPECT_TRUE(ahead.shown == suffix);
+}
+
+// The calling thread without CAP_SYS_NICE in its effective set, as a
+// user's program runs: a thread at the idle priority then stays there.
+class WithoutNiceCapability {
+ public:
+  WithoutNiceCapability() {
+    header_.version = _LINUX_CAPABILITY_VERSION_3;
+    syscall(SYS_capget, &header_, saved_.data());
+    std::array<__user_cap_data_struct, 2> lowered = saved_;
+    lowered[CAP_SYS_NICE / 32].effective &= ~(1u << (CAP_SYS_NICE % 32));
+    syscall(SYS_capset, &header_, lowered.data());
+  }
+  ~WithoutNiceCapability() { syscall(SYS_capset, &header_, saved_.data()); }
+  WithoutNiceCapability(const WithoutNiceCapability&) = delete;
+  WithoutNiceCapability& operator=(const WithoutNiceCapability&) = delete;
+
+ private:
+  __user_cap_header_struct header_{};
+  std::array<__user_cap_data_struct, 2> saved_{};
+};
+
+// Every thread of the test on one core, and eight threads of work at the
+// normal priority that keep that core busy until `until` holds: a machine
+// whose cores all have other work, where a thread at the idle priority gets
+// a thousandth of a core. The work ends after ten seconds whatever happens,
+// so that a turn that would wait for a core fails the test instead of
+// hanging it.
+class BusyCore {
+ public:
+  explicit BusyCore(bool (*until)()) {
+    sched_getaffinity(0, sizeof before_, &before_);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    PinEveryThread(one);
+    for (std::thread& thread : busy_) {
+      thread = std::thread([this] {
+        while (!done_) {
+        }
+      });
+    }
+    watch_ = std::thread([this, until] {
+      const auto deadline = steady_clock::now() + seconds(10);
+      while (!done_ && !until()) {
+        if (steady_clock::now() > deadline) expired_ = true;
+        if (expired_) break;
+        std::this_thread::sleep_for(milliseconds(1));
+      }
+      done_ = true;
+    });
+  }
+  ~BusyCore() {
+    done_ = true;
+    watch_.join();
+    for (std::thread& thread : busy_) thread.join();
+    PinEveryThread(before_);
+  }
+  BusyCore(const BusyCore&) = delete;
+  BusyCore& operator=(const BusyCore&) = delete;
+  bool Expired() const { return expired_; }
+
+ private:
+  static void PinEveryThread(const cpu_set_t& cores) {
+    DIR* tasks = opendir("/proc/self/task");
+    ASSERT_NE(tasks, nullptr);
+    while (const dirent* entry = readdir(tasks)) {
+      const int tid = std::atoi(entry->d_name);
+      if (tid > 0) sched_setaffinity(tid, sizeof cores, &cores);
+    }
+    closedir(tasks);
+  }
+  cpu_set_t before_{};
+  std::array<std::thread, 8> busy_;
+  std::thread watch_;
+  std::atomic<bool> done_ = false;
+  std::atomic<bool> expired_ = false;
+};
+
+// A search taken over at the idle priority on a machine with no core to
+// spare would hardly move on; the turn gives it up and searches as it would
+// without thinking ahead, at the normal priority: the same move, every
+// refresh of the plain search.
+TEST_F(ThinkAheadTest, ATakenOverSearchThatGetsNoCoreIsGivenUpForThePlainSearch) {
+  constexpr std::int32_t TheLevel = 8;
+  Recorder plain;
+  Use(plain);
+  MiddleGame(TheLevel);
+  const Square reply = FirstReply();
+  HumanMove(reply);
+  const std::string plainRecord = RecordText();
+  ASSERT_FALSE(plain.shown.empty());
+
+  Recorder ahead;
+  Use(ahead);
+  MiddleGame(TheLevel);
+  PlayMove(reply, White);
+  Bitboard occupied = 0;
+  for (int bit = 0; bit < 64; ++bit)
+    if (Board[SquareOfBit(bit)] != Empty) occupied |= Bitboard{1} << bit;
+  MiddleGame(TheLevel);
+  HalfwayHold hold(occupied, 1);
+  ThinkAheadEnabled = true;
+  UpdateThinkingAhead();
+  const auto deadline = steady_clock::now() + seconds(10);
+  while (!HalfwayHold::Reached() && steady_clock::now() < deadline) std::this_thread::sleep_for(milliseconds(1));
+  ASSERT_TRUE(HalfwayHold::Reached());
+  {
+    WithoutNiceCapability user;
+    // The other work ends once the turn has given the search up.
+    BusyCore busy([] { return LastAheadAnswer() == AheadAnswer::GivenUp; });
+    HalfwayHold::Release();
+    HumanMove(reply);
+    EXPECT_FALSE(busy.Expired());
+  }
+  if (LastAheadAnswer() == AheadAnswer::Running && AdoptedAtNormalPriority())
+    GTEST_SKIP() << "this process may give a thread the normal priority back";
+  EXPECT_EQ(LastAheadAnswer(), AheadAnswer::GivenUp);
+  EXPECT_EQ(RecordText(), plainRecord);
+  // Whatever the given-up search showed first, the plain one then showed all.
+  ASSERT_GE(ahead.shown.size(), plain.shown.size());
+  const std::vector<Shown> suffix(ahead.shown.end() - static_cast<std::ptrdiff_t>(plain.shown.size()),
+                                  ahead.shown.end());
+  EXPECT_TRUE(suffix == plain.shown);
 }
 
 }  // namespace
