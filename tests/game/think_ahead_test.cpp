@@ -12,7 +12,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/board.h"
@@ -243,34 +245,57 @@ class HalfwayHold {
   static inline std::atomic<bool> released_ = false;
 };
 
-TEST_F(ThinkAheadTest, ATurnTakesOverTheSearchHalfwayAndShowsTheRestOfItsRefreshes) {
-  constexpr std::int32_t TheLevel = 7;
-  Recorder plain;
-  Use(plain);
-  MiddleGame(TheLevel);
+// The turn after the person's first reply in the middle game, searched
+// as without thinking ahead and shown on `recorder`: the reply and the
+// record it leaves.
+std::pair<Square, std::string> PlainTurn(std::int32_t level, Recorder& recorder) {
+  SetView(&recorder);
+  MiddleGame(level);
   const Square reply = FirstReply();
   HumanMove(reply);
-  const std::string plainRecord = RecordText();
-  ASSERT_GE(plain.shown.size(), 3u);
+  return {reply, RecordText()};
+}
 
-  Recorder ahead;
-  Use(ahead);
-  MiddleGame(TheLevel);
-  PlayMove(reply, White);
-  int computerMoves = 0;
-  for (Square s : StandardSquareOrder) computerMoves += IsLegalMove(s, Black) ? 1 : 0;
+// The middle game once the person has played `reply`: the squares taken
+// and the computer's moves. The game is left before the reply.
+struct AfterReply {
   Bitboard occupied = 0;
+  int computerMoves = 0;
+};
+
+AfterReply AfterTheReply(std::int32_t level, Square reply) {
+  MiddleGame(level);
+  PlayMove(reply, White);
+  AfterReply after;
+  for (Square s : StandardSquareOrder) after.computerMoves += IsLegalMove(s, Black) ? 1 : 0;
   for (int bit = 0; bit < 64; ++bit)
-    if (Board[SquareOfBit(bit)] != Empty) occupied |= Bitboard{1} << bit;
-  MiddleGame(TheLevel);
-  // The preliminary pass goes over every root move; the hold stops the
-  // final pass at its last root move.
-  HalfwayHold hold(occupied, 2 * computerMoves);
+    if (Board[SquareOfBit(bit)] != Empty) after.occupied |= Bitboard{1} << bit;
+  MiddleGame(level);
+  return after;
+}
+
+// Thinking ahead on, until the hold has its search.
+bool ThinkAheadUntilHeld() {
   ThinkAheadEnabled = true;
   UpdateThinkingAhead();
   const auto deadline = steady_clock::now() + seconds(10);
   while (!HalfwayHold::Reached() && steady_clock::now() < deadline) std::this_thread::sleep_for(milliseconds(1));
-  ASSERT_TRUE(HalfwayHold::Reached());
+  return HalfwayHold::Reached();
+}
+
+TEST_F(ThinkAheadTest, ATurnTakesOverTheSearchHalfwayAndShowsTheRestOfItsRefreshes) {
+  constexpr std::int32_t TheLevel = 7;
+  Recorder plain;
+  const auto [reply, plainRecord] = PlainTurn(TheLevel, plain);
+  ASSERT_GE(plain.shown.size(), 3u);
+
+  Recorder ahead;
+  Use(ahead);
+  const AfterReply after = AfterTheReply(TheLevel, reply);
+  // The preliminary pass goes over every root move; the hold stops the
+  // final pass at its last root move.
+  HalfwayHold hold(after.occupied, 2 * after.computerMoves);
+  ASSERT_TRUE(ThinkAheadUntilHeld());
   std::thread releaser([] {
     std::this_thread::sleep_for(milliseconds(50));
     HalfwayHold::Release();
@@ -376,27 +401,13 @@ class BusyCore {
 TEST_F(ThinkAheadTest, ATakenOverSearchThatGetsNoCoreIsGivenUpForThePlainSearch) {
   constexpr std::int32_t TheLevel = 8;
   Recorder plain;
-  Use(plain);
-  MiddleGame(TheLevel);
-  const Square reply = FirstReply();
-  HumanMove(reply);
-  const std::string plainRecord = RecordText();
+  const auto [reply, plainRecord] = PlainTurn(TheLevel, plain);
   ASSERT_FALSE(plain.shown.empty());
 
   Recorder ahead;
   Use(ahead);
-  MiddleGame(TheLevel);
-  PlayMove(reply, White);
-  Bitboard occupied = 0;
-  for (int bit = 0; bit < 64; ++bit)
-    if (Board[SquareOfBit(bit)] != Empty) occupied |= Bitboard{1} << bit;
-  MiddleGame(TheLevel);
-  HalfwayHold hold(occupied, 1);
-  ThinkAheadEnabled = true;
-  UpdateThinkingAhead();
-  const auto deadline = steady_clock::now() + seconds(10);
-  while (!HalfwayHold::Reached() && steady_clock::now() < deadline) std::this_thread::sleep_for(milliseconds(1));
-  ASSERT_TRUE(HalfwayHold::Reached());
+  HalfwayHold hold(AfterTheReply(TheLevel, reply).occupied, 1);
+  ASSERT_TRUE(ThinkAheadUntilHeld());
   {
     WithoutNiceCapability user;
     // The other work ends once the turn has given the search up.

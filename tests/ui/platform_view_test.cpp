@@ -14,8 +14,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <map>
+#include <thread>
 
 #include "game/state.h"
 #include "ui/winvir.h"
@@ -213,6 +215,34 @@ TEST_F(PlatformViewTest, WaitRunsWindowMessagesUntilItsTimeIsUp) {
   ran = false;
   QTimer::singleShot(0, [&] { ran = true; });
   Real().Wait(0);
+  EXPECT_FALSE(ran);
+  QCoreApplication::processEvents();
+}
+
+// The bounded wait for the search: window messages run until the search
+// wakes the view or the time is up; a wake that came before returns at once.
+TEST_F(PlatformViewTest, TheBoundedWaitForTheSearchEndsAtItsWakeOrItsTime) {
+  QElapsedTimer clock;
+  bool ran = false;
+  QTimer::singleShot(0, [&] { ran = true; });
+  clock.start();
+  Real().WaitForSearchAtMost(30);
+  EXPECT_TRUE(ran);
+  EXPECT_GE(clock.elapsed(), 29);
+
+  std::thread search([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Real().WakeFromSearch();
+  });
+  clock.restart();
+  Real().WaitForSearchAtMost(60000);
+  search.join();
+  EXPECT_LT(clock.elapsed(), 30000);
+
+  Real().WakeFromSearch();
+  ran = false;
+  QTimer::singleShot(0, [&] { ran = true; });
+  Real().WaitForSearchAtMost(60000);
   EXPECT_FALSE(ran);
   QCoreApplication::processEvents();
 }
