@@ -134,6 +134,11 @@ bool ReplayGiven(TextGame& game, const GivenMove& given, std::string& error) {
   const bool impliedPass = given.square != Pass || otherColour;
   if (impliedPass && !HasLegalMove(SideToMove) && (otherColour || given.colour == 0)) {
     if (!Record(game, Pass, given.number, error)) return false;
+    // That pass may be the second of the end: what was given comes after it.
+    if (TrailingPasses(game) >= 2) {
+      error = where + name + " comes after the end of the game";
+      return false;
+    }
   } else if (otherColour) {
     error = where + name + " is given to " + ColourName(given.colour) + ", but " +
             ColourName(SideToMove) + " is to move";

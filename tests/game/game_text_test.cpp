@@ -68,6 +68,8 @@ TEST_F(GameText, ReadsOddInputsOrRefusesThemWithTheMoveAndTheSquare) {
        "E6 F4 E3 F6 G5 D6 E7 F5 C5 ** **", ""},
       {"GGF with a third pass", "(;GM[Othello]B[E6]W[F4]B[E3]W[F6]B[G5]W[D6]B[E7]W[F5]B[C5]W[PA]B[PA]W[PA];)",
        "", "move 12: PA comes after the end of the game"},
+      {"GGF with a pass given out of turn after the end", "(;GM[Othello]B[E6]W[F4]B[E3]W[F6]B[G5]W[D6]B[E7]W[F5]B[C5]W[PA]W[PA];)",
+       "", "move 11: PA comes after the end of the game"},
       {"position line and moves", std::string(StartCells) + " O;E3", "E3", ""},
       {"position line, 65 characters", std::string(StartCells) + "X F5 F4", "F5 F4", ""},
       {"illegal move", "F5 D6 A1", "", "move 3: A1 is not a legal move for Black"},
