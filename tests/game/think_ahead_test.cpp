@@ -323,18 +323,23 @@ class WithoutNiceCapability {
  public:
   WithoutNiceCapability() {
     header_.version = _LINUX_CAPABILITY_VERSION_3;
-    syscall(SYS_capget, &header_, saved_.data());
+    // Without the capabilities read, nothing is changed and nothing put back.
+    read_ = syscall(SYS_capget, &header_, saved_.data()) == 0;
+    if (!read_) return;
     std::array<__user_cap_data_struct, 2> lowered = saved_;
     lowered[CAP_SYS_NICE / 32].effective &= ~(1u << (CAP_SYS_NICE % 32));
     syscall(SYS_capset, &header_, lowered.data());
   }
-  ~WithoutNiceCapability() { syscall(SYS_capset, &header_, saved_.data()); }
+  ~WithoutNiceCapability() {
+    if (read_) syscall(SYS_capset, &header_, saved_.data());
+  }
   WithoutNiceCapability(const WithoutNiceCapability&) = delete;
   WithoutNiceCapability& operator=(const WithoutNiceCapability&) = delete;
 
  private:
   __user_cap_header_struct header_{};
   std::array<__user_cap_data_struct, 2> saved_{};
+  bool read_ = false;
 };
 
 // Every thread of the test on one core, and eight threads of work at the
@@ -360,8 +365,10 @@ class BusyCore {
     watch_ = std::thread([this, until] {
       const auto deadline = steady_clock::now() + seconds(10);
       while (!done_ && !until()) {
-        if (steady_clock::now() > deadline) expired_ = true;
-        if (expired_) break;
+        if (steady_clock::now() > deadline) {
+          expired_ = true;
+          break;
+        }
         std::this_thread::sleep_for(milliseconds(1));
       }
       done_ = true;
