@@ -176,17 +176,17 @@ int BenchCommand(Arguments arguments) {
       endgame = true;
       continue;
     }
-    if (argument == "--new-endgame-suite") {
+    if (argument == "--new-endgame-obf") {
       newSuite = true;
       continue;
     }
     if (!IsOptionArgument(argument))
       throw CommandLineError("bench: unexpected argument '" + std::string(argument) + "'");
-    const Option option = TakeOption(arguments, i, "bench", {"--runs", "--threads", "--suite"});
+    const Option option = TakeOption(arguments, i, "bench", {"--runs", "--threads", "--obf"});
     if (option.name == "--runs") {
       runs = static_cast<int>(ParseWholeNumber(option.value, 1, 20, "bench: runs"));
       runsGiven = true;
-    } else if (option.name == "--suite") {
+    } else if (option.name == "--obf") {
       suite = option.value;
       endgame = true;
     } else {

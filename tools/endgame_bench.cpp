@@ -1,7 +1,7 @@
 // The endgame benchmark: the exact solver timed on the suite of positions of
 // 18 to 26 empty squares kept in bench/endgame.obf, on one thread and on
 // several, every result checked against the values the file holds. The
-// suite itself comes from `bench --new-endgame-suite`: games of the levels'
+// suite itself comes from `bench --new-endgame-obf`: games of the levels'
 // computer player after a few random moves, each position solved.
 #include <algorithm>
 #include <cstdio>
@@ -95,7 +95,7 @@ bool PositionOfGame(std::uint64_t seed, int openingPlies, int empties, Position&
 
 int NewEndgameSuite(int threads, std::FILE* out) {
   std::fprintf(out, "%% The endgame benchmark's suite: games of the computer at level 3 after a few\n");
-  std::fprintf(out, "%% random moves, made by `virelle-engine bench --new-endgame-suite`; the best\n");
+  std::fprintf(out, "%% random moves, made by `virelle-engine bench --new-endgame-obf`; the best\n");
   std::fprintf(out, "%% move and its exact value by the world's rule, within -%d..%d.\n", MaxSuiteScore, MaxSuiteScore);
   EndgameSolver solver;
   std::uint64_t seed = 1;

@@ -1,5 +1,5 @@
 // The endgame solver's benchmark (`virelle-engine bench --endgame`) and the
-// making of its suite (`bench --new-endgame-suite`).
+// making of its suite (`bench --new-endgame-obf`).
 #pragma once
 
 #include <cstdio>
