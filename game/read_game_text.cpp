@@ -3,6 +3,8 @@
 // by one, so that a square that is not a legal move is refused with its
 // number before anything is taken.
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,7 @@ struct GivenMove {
   Square square;
   std::int32_t colour;
   int number;
+  MoveNote note;
 };
 
 // A text holds at most this many moves worth reading: the record is full long
@@ -72,13 +75,14 @@ std::int32_t SideOfText(char c) {
   return cell == Black || cell == White ? cell : -1;
 }
 
-bool AddGiven(ParsedText& parsed, Square square, std::int32_t colour, std::string& error) {
+bool AddGiven(ParsedText& parsed, Square square, std::int32_t colour, std::string& error,
+              const MoveNote& note = {}) {
   if (parsed.count == GivenCapacity) {
     error = "move " + std::to_string(parsed.count + 1) + ": a game holds at most " +
             std::to_string(RecordsInSaveFile) + " moves and passes";
     return false;
   }
-  parsed.moves[parsed.count] = {square, colour, parsed.count + 1};
+  parsed.moves[parsed.count] = {square, colour, parsed.count + 1, note};
   ++parsed.count;
   return true;
 }
@@ -102,7 +106,7 @@ bool IsOverOnEngine(const TextGame& game) {
          (!HasLegalMove(SideToMove) && !HasLegalMove(3 - SideToMove));
 }
 
-bool Record(TextGame& game, Square square, int number, std::string& error) {
+bool Record(TextGame& game, Square square, int number, std::string& error, const MoveNote& note = {}) {
   if (game.recordCount == RecordsInSaveFile) {
     error = "move " + std::to_string(number) + ": a game holds at most " +
             std::to_string(RecordsInSaveFile) + " moves and passes";
@@ -113,6 +117,7 @@ bool Record(TextGame& game, Square square, int number, std::string& error) {
   } else {
     PlayMove(square, SideToMove);
   }
+  game.notes[game.recordCount] = note;
   game.records[game.recordCount++] = square;
   SwitchSides();
   return true;
@@ -153,7 +158,7 @@ bool ReplayGiven(TextGame& game, const GivenMove& given, std::string& error) {
     error = where + name + " is not a legal move for " + ColourName(SideToMove);
     return false;
   }
-  return Record(game, given.square, given.number, error);
+  return Record(game, given.square, given.number, error, given.note);
 }
 
 // A game that neither side can go on with ends with two passes, as the
@@ -163,6 +168,7 @@ void RecordFinalPasses(TextGame& game) {
   while (TrailingPasses(game) < 2 && game.recordCount < RecordsInSaveFile &&
          !HasLegalMove(SideToMove) && !HasLegalMove(3 - SideToMove)) {
     RecordPass();
+    game.notes[game.recordCount] = {};
     game.records[game.recordCount++] = Pass;
     SwitchSides();
   }
@@ -271,6 +277,32 @@ bool ParseBoardValue(std::string_view value, ParsedText& parsed, std::string& er
   return true;
 }
 
+// A figure of a move's "/eval/time": a plain decimal number, or nothing
+// when the text is anything else (other programs' notes are not ours to refuse).
+std::optional<double> NoteFigure(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  if (text.empty() || text.size() > 24) return std::nullopt;
+  const std::string copy(text);
+  char* end = nullptr;
+  const double figure = std::strtod(copy.c_str(), &end);
+  if (end != copy.c_str() + copy.size() || !std::isfinite(figure) || std::fabs(figure) > 1e9) return std::nullopt;
+  for (char c : copy)  // no hexadecimal figures, infinities or exponents
+    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+')) return std::nullopt;
+  return figure;
+}
+
+MoveNote NoteOfMove(std::string_view rest) {
+  MoveNote note;
+  if (rest.empty() || rest[0] != '/') return note;
+  rest.remove_prefix(1);
+  const std::size_t slash = rest.find('/');
+  note.eval = NoteFigure(rest.substr(0, slash));
+  if (slash != std::string_view::npos) note.seconds = NoteFigure(rest.substr(slash + 1));
+  if (note.seconds && *note.seconds < 0) note.seconds.reset();
+  return note;
+}
+
 bool ParseMoveValue(std::string_view name, std::string_view value, ParsedText& parsed, std::string& error) {
   std::size_t at = 0;
   while (at < value.size() && IsBlank(value[at])) ++at;
@@ -279,8 +311,9 @@ bool ParseMoveValue(std::string_view name, std::string_view value, ParsedText& p
   const std::string_view move = value.substr(at, end - at);
   const std::int32_t colour = name == "B" ? Black : White;
   const std::string where = "move " + std::to_string(parsed.count + 1) + ": ";
+  const MoveNote note = NoteOfMove(value.substr(end));
   if (move.size() == 2 && Upper(move[0]) == 'P' && Upper(move[1]) == 'A')
-    return AddGiven(parsed, Pass, colour, error);
+    return AddGiven(parsed, Pass, colour, error, note);
   const Square square = move.size() == 2 ? SquareOfText(move[0], move[1]) : NoMove;
   if (square == NoMove) {
     std::string shown;
@@ -288,7 +321,15 @@ bool ParseMoveValue(std::string_view name, std::string_view value, ParsedText& p
     error = where + std::string(name) + "[" + shown + "] is not a square";
     return false;
   }
-  return AddGiven(parsed, square, colour, error);
+  return AddGiven(parsed, square, colour, error, note);
+}
+
+// A name or a clock kept from the record: printable, and short enough for
+// any list or record written back.
+std::string KeptText(std::string_view value) {
+  std::string kept;
+  for (char c : value.substr(0, 80)) kept += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? ' ' : c;
+  return kept;
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
@@ -315,6 +356,9 @@ bool TakeProperty(std::string_view name, std::string_view value, ParsedText& par
     return ParseBoardValue(value, parsed, error);
   }
   if (name == "B" || name == "W") return ParseMoveValue(name, value, parsed, error);
+  if (name == "PB") parsed.game.blackName = KeptText(value);
+  if (name == "PW") parsed.game.whiteName = KeptText(value);
+  if (name == "TI") parsed.game.clock = KeptText(value);
   return true;  // other properties (players, date, times, ...) say nothing about the moves
 }
 
@@ -386,6 +430,17 @@ std::size_t SkipBlanks(std::string_view text) {
   return at;
 }
 
+// GGS writes the number of games before its records ("1 (;GM[Othello]...;)"):
+// a count followed by a record is read over.
+std::size_t SkipGgsCount(std::string_view text, std::size_t at) {
+  std::size_t end = at;
+  while (end < text.size() && end - at < 9 && text[end] >= '0' && text[end] <= '9') ++end;
+  if (end == at) return at;
+  std::size_t record = end;
+  while (record < text.size() && IsBlank(text[record])) ++record;
+  return record < text.size() && text[record] == '(' ? record : at;
+}
+
 }  // namespace
 
 TextGame StandardTextGame() {
@@ -417,7 +472,7 @@ void PutTextGameOnEngine(const TextGame& game) {
 
 bool ReadGameText(std::string_view text, TextGame& game, std::string& error) {
   ParsedText parsed;
-  const std::size_t at = SkipBlanks(text);
+  const std::size_t at = SkipGgsCount(text, SkipBlanks(text));
   bool read;
   if (at < text.size() && text[at] == '(') {
     read = ParseGgf(text, at, parsed, error);
@@ -431,14 +486,14 @@ bool ReadGameText(std::string_view text, TextGame& game, std::string& error) {
 
 bool ReadGgfGame(std::string_view text, TextGame& game, std::string& error) {
   ParsedText parsed;
-  return ParseGgf(text, SkipBlanks(text), parsed, error) && ReplayParsed(parsed, game, error);
+  return ParseGgf(text, SkipGgsCount(text, SkipBlanks(text)), parsed, error) && ReplayParsed(parsed, game, error);
 }
 
 bool AppendTextMove(TextGame& game, Square square, std::string& error) {
   EngineSnapshot keep;
   TextGame extended = game;
   PutTextGameOnEngine(extended);
-  if (!ReplayGiven(extended, {square, 0, game.recordCount + 1}, error)) return false;
+  if (!ReplayGiven(extended, {square, 0, game.recordCount + 1, {}}, error)) return false;
   game = extended;
   return true;
 }
