@@ -3,6 +3,8 @@
 // one, so that a square that is not a legal move is refused with its
 // number before anything is taken.
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,7 @@ struct GivenMove {
   Square square;
   std::int32_t colour;
   int number;
+  MoveNote note;
 };
 
 // A text holds at most this many moves worth reading: the record is full long
@@ -66,13 +69,14 @@ std::int32_t SideOfText(char c) {
   return cell == Black || cell == White ? cell : -1;
 }
 
-bool AddGiven(ParsedText& parsed, Square square, std::int32_t colour, std::string& error) {
+bool AddGiven(ParsedText& parsed, Square square, std::int32_t colour, std::string& error,
+              const MoveNote& note = {}) {
   if (parsed.count == GivenCapacity) {
     error = "move " + std::to_string(parsed.count + 1) + ": a game holds at most " +
             std::to_string(RecordsInSaveFile) + " moves and passes";
     return false;
   }
-  parsed.moves[parsed.count] = {square, colour, parsed.count + 1};
+  parsed.moves[parsed.count] = {square, colour, parsed.count + 1, note};
   ++parsed.count;
   return true;
 }
@@ -87,13 +91,15 @@ int TrailingPasses(const TextGame& game) {
 
 bool IsOver(const TextGame& game, const PositionValue& at) { return TrailingPasses(game) >= 2 || at.IsOver(); }
 
-bool Record(TextGame& game, PositionValue& at, Square square, int number, std::string& error) {
+bool Record(TextGame& game, PositionValue& at, Square square, int number, std::string& error,
+            const MoveNote& note = {}) {
   if (game.recordCount == RecordsInSaveFile) {
     error = "move " + std::to_string(number) + ": a game holds at most " +
             std::to_string(RecordsInSaveFile) + " moves and passes";
     return false;
   }
   at.Play(square);
+  game.notes[game.recordCount] = note;
   game.records[game.recordCount++] = square;
   return true;
 }
@@ -132,7 +138,7 @@ bool ReplayGiven(TextGame& game, PositionValue& at, const GivenMove& given, std:
     error = where + name + " is not a legal move for " + ColourName(at.side);
     return false;
   }
-  return Record(game, at, given.square, given.number, error);
+  return Record(game, at, given.square, given.number, error, given.note);
 }
 
 // A game that neither side can go on with ends with two passes, as the
@@ -141,6 +147,7 @@ void RecordFinalPasses(TextGame& game, PositionValue& at) {
   if (at.Empties() == 0) return;
   while (TrailingPasses(game) < 2 && game.recordCount < RecordsInSaveFile && at.IsOver()) {
     at.Play(Pass);
+    game.notes[game.recordCount] = {};
     game.records[game.recordCount++] = Pass;
   }
 }
@@ -247,6 +254,32 @@ bool ParseBoardValue(std::string_view value, ParsedText& parsed, std::string& er
   return true;
 }
 
+// A figure of a move's "/eval/time": a plain decimal number, or nothing
+// when the text is anything else (other programs' notes are not ours to refuse).
+std::optional<double> NoteFigure(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  if (text.empty() || text.size() > 24) return std::nullopt;
+  const std::string copy(text);
+  char* end = nullptr;
+  const double figure = std::strtod(copy.c_str(), &end);
+  if (end != copy.c_str() + copy.size() || !std::isfinite(figure) || std::fabs(figure) > 1e9) return std::nullopt;
+  for (char c : copy)  // no hexadecimal figures, infinities or exponents
+    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+')) return std::nullopt;
+  return figure;
+}
+
+MoveNote NoteOfMove(std::string_view rest) {
+  MoveNote note;
+  if (rest.empty() || rest[0] != '/') return note;
+  rest.remove_prefix(1);
+  const std::size_t slash = rest.find('/');
+  note.eval = NoteFigure(rest.substr(0, slash));
+  if (slash != std::string_view::npos) note.seconds = NoteFigure(rest.substr(slash + 1));
+  if (note.seconds && *note.seconds < 0) note.seconds.reset();
+  return note;
+}
+
 bool ParseMoveValue(std::string_view name, std::string_view value, ParsedText& parsed, std::string& error) {
   std::size_t at = 0;
   while (at < value.size() && IsBlank(value[at])) ++at;
@@ -255,8 +288,9 @@ bool ParseMoveValue(std::string_view name, std::string_view value, ParsedText& p
   const std::string_view move = value.substr(at, end - at);
   const std::int32_t colour = name == "B" ? Black : White;
   const std::string where = "move " + std::to_string(parsed.count + 1) + ": ";
+  const MoveNote note = NoteOfMove(value.substr(end));
   if (move.size() == 2 && Upper(move[0]) == 'P' && Upper(move[1]) == 'A')
-    return AddGiven(parsed, Pass, colour, error);
+    return AddGiven(parsed, Pass, colour, error, note);
   const Square square = move.size() == 2 ? SquareOfName(move[0], move[1]) : NoMove;
   if (square == NoMove) {
     std::string shown;
@@ -264,7 +298,15 @@ bool ParseMoveValue(std::string_view name, std::string_view value, ParsedText& p
     error = where + std::string(name) + "[" + shown + "] is not a square";
     return false;
   }
-  return AddGiven(parsed, square, colour, error);
+  return AddGiven(parsed, square, colour, error, note);
+}
+
+// A name or a clock kept from the record: printable, and short enough for
+// any list or record written back.
+std::string KeptText(std::string_view value) {
+  std::string kept;
+  for (char c : value.substr(0, 80)) kept += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? ' ' : c;
+  return kept;
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
@@ -291,6 +333,9 @@ bool TakeProperty(std::string_view name, std::string_view value, ParsedText& par
     return ParseBoardValue(value, parsed, error);
   }
   if (name == "B" || name == "W") return ParseMoveValue(name, value, parsed, error);
+  if (name == "PB") parsed.game.blackName = KeptText(value);
+  if (name == "PW") parsed.game.whiteName = KeptText(value);
+  if (name == "TI") parsed.game.clock = KeptText(value);
   return true;  // other properties (players, date, times, ...) say nothing about the moves
 }
 
@@ -362,6 +407,17 @@ std::size_t SkipBlanks(std::string_view text) {
   return at;
 }
 
+// GGS writes the number of games before its records ("1 (;GM[Othello]...;)"):
+// a count followed by a record is read over.
+std::size_t SkipGgsCount(std::string_view text, std::size_t at) {
+  std::size_t end = at;
+  while (end < text.size() && end - at < 9 && text[end] >= '0' && text[end] <= '9') ++end;
+  if (end == at) return at;
+  std::size_t record = end;
+  while (record < text.size() && IsBlank(text[record])) ++record;
+  return record < text.size() && text[record] == '(' ? record : at;
+}
+
 }  // namespace
 
 TextGame StandardTextGame() {
@@ -397,7 +453,7 @@ void PutTextGameOnEngine(const TextGame& game) {
 
 bool ReadGameText(std::string_view text, TextGame& game, std::string& error) {
   ParsedText parsed;
-  const std::size_t at = SkipBlanks(text);
+  const std::size_t at = SkipGgsCount(text, SkipBlanks(text));
   bool read;
   if (at < text.size() && text[at] == '(') {
     read = ParseGgf(text, at, parsed, error);
@@ -411,13 +467,13 @@ bool ReadGameText(std::string_view text, TextGame& game, std::string& error) {
 
 bool ReadGgfGame(std::string_view text, TextGame& game, std::string& error) {
   ParsedText parsed;
-  return ParseGgf(text, SkipBlanks(text), parsed, error) && ReplayParsed(parsed, game, error);
+  return ParseGgf(text, SkipGgsCount(text, SkipBlanks(text)), parsed, error) && ReplayParsed(parsed, game, error);
 }
 
 bool AppendTextMove(TextGame& game, Square square, std::string& error) {
   TextGame extended = game;
   PositionValue at = PositionAfterTextGame(extended);
-  if (!ReplayGiven(extended, at, {square, 0, game.recordCount + 1}, error)) return false;
+  if (!ReplayGiven(extended, at, {square, 0, game.recordCount + 1, {}}, error)) return false;
   game = extended;
   return true;
 }
