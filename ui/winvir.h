@@ -121,7 +121,6 @@ class Twinvir : public QMainWindow, public GameView {
   void Coupsuivant1Click();
   void AnnulerCoupClick();
   void Apropos1Click();
-  void TimerTimer();
   // The main window back (winvir_focus.cpp): active again, its menu closed,
   // a dialog or a box over it closed. The board takes the focus.
   void FormActivate();
