@@ -121,7 +121,6 @@ class Twinvir : public QMainWindow, public GameView {
   void Coupsuivant1Click();
   void AnnulerCoupClick();
   void Apropos1Click();
-  void TimerTimer();
 
   // The board view.
   void DrawIndicator(PaintBox* box, std::int32_t colour);

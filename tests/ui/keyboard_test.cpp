@@ -128,7 +128,7 @@ TEST_F(KeyboardTest, SequencesOfKeys) {
     std::istringstream checks(c.squares);
     std::string check;
     while (checks >> check) {
-      const Square square = (check[1] - '0') * 10 + (check[0] - 'A' + 1);
+      const Square square = SquareOfName(check[0], check[1]);
       const std::int32_t content = check[3] == 'X' ? Black : check[3] == 'O' ? White : Empty;
       EXPECT_EQ(Board[square], content) << check;
     }
