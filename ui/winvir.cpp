@@ -15,6 +15,7 @@
 #include "game/search_thread.h"
 #include "ui/bevel.h"
 #include "ui/fonts.h"
+#include "ui/menu_style.h"
 #include "ui/paint_box.h"
 #include "ui/program_picture.h"
 
@@ -64,6 +65,7 @@ Twinvir::Twinvir() {
   FormCreate();
   CreateKeyboard(client);
   CreateFocusKeeper();
+  LetArrowsReachDisabledItems(MainMenu1);
 }
 
 void Twinvir::CreateBoardArea(QWidget* client) {
