@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/sides.h"
+#include "game/aids.h"
 #include "game/profile.h"
 #include "game/state.h"
 #include "game/think_ahead.h"
@@ -28,6 +29,7 @@ void ReadSettings() {
   reflexionRead = GetProfileInt(Section, "Reflexion", -1);
   ThinkAheadEnabled = reflexionRead != 0;
   settingsWritten = false;
+  ReadAidSettings();
 }
 
 void WriteSettings() {
@@ -39,6 +41,7 @@ void WriteSettings() {
   if (TraceEnabled != TraceAtStart) WriteProfileString(Section, "Trace", TraceEnabled ? "1" : "0");
   // No window sets it: it goes back as it was read, and stays absent when it was.
   if (reflexionRead != -1) WriteProfileString(Section, "Reflexion", reflexionRead == 0 ? "0" : "1");
+  WriteAidSettings();
 }
 
 }  // namespace virelle

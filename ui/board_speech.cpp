@@ -1,6 +1,7 @@
 #include "ui/board_speech.h"
 
 #include "engine/board.h"
+#include "game/record_list.h"
 #include "game/state.h"
 
 namespace virelle {
@@ -22,9 +23,11 @@ void Append(std::string& text, const std::string& part) {
 
 std::string CellName(const BoardPicture& picture, Square square, bool editMode) {
   std::string name = SquareName(square).c_str();
+  // The last move's mark, an aid, is named with its disc.
+  const char* last = picture.lastMove == square ? ", dernier coup" : "";
   switch (picture.content[square]) {
-    case Black: return name + ", noir";
-    case White: return name + ", blanc";
+    case Black: return name + ", noir" + last;
+    case White: return name + ", blanc" + last;
     default: break;
   }
   name += ", vide";
@@ -47,13 +50,7 @@ std::string RecordNews(Square square, std::int32_t colour) {
 }
 
 std::string EndNews(std::int32_t blackDiscs, std::int32_t whiteDiscs) {
-  std::string text = "Partie terminée : ";
-  if (blackDiscs == whiteDiscs) return text + "égalité, " + std::to_string(blackDiscs) + " partout.";
-  const bool blackWins = blackDiscs > whiteDiscs;
-  text += blackWins ? "les Noirs gagnent, " : "les Blancs gagnent, ";
-  const std::int32_t winner = blackWins ? blackDiscs : whiteDiscs;
-  const std::int32_t loser = blackWins ? whiteDiscs : blackDiscs;
-  return text + std::to_string(winner) + " à " + std::to_string(loser) + ".";
+  return ResultLine(blackDiscs, whiteDiscs) + ".";
 }
 
 std::string NewsSince(ToldGame& told, bool tell) {
