@@ -64,7 +64,7 @@ curseur, apparaît à la première touche.</p>
 <tr><td>Entrée, Espace</td><td>jouent sur la case du curseur (en mode édition : un pion noir)</td></tr>
 <tr><td>Maj+Entrée, Maj+Espace</td><td>comme le bouton droit (en mode édition : un pion blanc)</td></tr>
 <tr><td>Tab</td><td>vers le pion noir, le pion blanc, puis le plateau ; Entrée ou Espace y vaut un clic</td></tr>
-<tr><td>Inser</td><td>«&nbsp;Coup suivant&nbsp;»</td></tr>
+<tr><td>Inser, Ctrl+Y</td><td>«&nbsp;Coup suivant&nbsp;»</td></tr>
 <tr><td>Suppr</td><td>«&nbsp;Annuler le dernier coup&nbsp;»</td></tr>
 <tr><td>F1</td><td>cette aide</td></tr>
 <tr><td>Alt+lettre</td><td>ouvre un menu : Alt+J «&nbsp;Jeux&nbsp;», Alt+N «&nbsp;Niveau&nbsp;», Alt+O «&nbsp;Options&nbsp;»,

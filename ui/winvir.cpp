@@ -64,6 +64,7 @@ Twinvir::Twinvir() {
     move(screen->availableGeometry().center() - rect().center());
   FormCreate();
   CreateKeyboard(client);
+  CreateFocusKeeper();
   CreateAidWindows();
 }
 

@@ -139,6 +139,11 @@ class Twinvir : public QMainWindow, public GameView {
   void ListeCoupsChoose(int record);
   void ListeCoupsHide();
   void Aide1Click();
+  // The main window back (winvir_focus.cpp): active again, its menu closed,
+  // a dialog or a box over it closed. The board takes the focus.
+  void FormActivate();
+  void MainMenu1Close();
+  void DialogClose();
   void TimerTimer();
 
   // The board view.
@@ -187,6 +192,8 @@ class Twinvir : public QMainWindow, public GameView {
   void ShowBox(QMessageBox& box);
   // The keyboard and what a screen reader is told (winvir_keyboard.cpp).
   void CreateKeyboard(QWidget* client);
+  void CreateFocusKeeper();
+  bool BoardHasFocus() const;
   void DrawCursor(bool shown);
   void MoveCursor(Square square);
   void PressCursor(PointerButton button);
