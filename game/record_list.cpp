@@ -31,14 +31,16 @@ std::string RecordLine(std::int32_t record) {
   return line;
 }
 
-std::string ResultLine(std::int32_t blackDiscs, std::int32_t whiteDiscs) {
-  std::string text = "Partie terminée : ";
-  if (blackDiscs == whiteDiscs) return text + "égalité, " + std::to_string(blackDiscs) + " partout";
+std::string ResultText(std::int32_t blackDiscs, std::int32_t whiteDiscs) {
+  if (blackDiscs == whiteDiscs) return "égalité, " + std::to_string(blackDiscs) + " partout";
   const bool blackWins = blackDiscs > whiteDiscs;
-  text += blackWins ? "les Noirs gagnent, " : "les Blancs gagnent, ";
-  const std::int32_t winner = std::max(blackDiscs, whiteDiscs);
-  const std::int32_t loser = std::min(blackDiscs, whiteDiscs);
-  return text + std::to_string(winner) + " à " + std::to_string(loser);
+  const std::string winner = std::to_string(std::max(blackDiscs, whiteDiscs));
+  const std::string loser = std::to_string(std::min(blackDiscs, whiteDiscs));
+  return std::string(blackWins ? "les Noirs gagnent, " : "les Blancs gagnent, ") + winner + " à " + loser;
+}
+
+std::string ResultLine(std::int32_t blackDiscs, std::int32_t whiteDiscs) {
+  return "Partie terminée : " + ResultText(blackDiscs, whiteDiscs);
 }
 
 void GoToRecord(std::int32_t record) {

@@ -26,9 +26,10 @@ std::int32_t RecordColour(std::int32_t record);
 // MoveCount) ends with " (annulé)".
 std::string RecordLine(std::int32_t record);
 
-// "Partie terminée : les Noirs gagnent, 40 à 24", or "Partie terminée :
-// égalité, 32 partout": the discs as the counters show them, the empty
-// squares counting for nobody.
+// "les Noirs gagnent, 40 à 24", "égalité, 32 partout": the discs as the
+// counters show them, the empty squares counting for nobody.
+std::string ResultText(std::int32_t blackDiscs, std::int32_t whiteDiscs);
+// The same after "Partie terminée : ".
 std::string ResultLine(std::int32_t blackDiscs, std::int32_t whiteDiscs);
 
 // Takes the game back or forward towards record `record` (0: the start)
