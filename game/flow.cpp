@@ -114,6 +114,7 @@ Square SearchComputerMove() {
   const SelectionResult result = ChooseComputerMove();
   if (Closing || result.stopped) return NoMove;
   ApplySelectionFigures(result);
+  SearchDuration = ClockDays() - SearchStart;
   ShowAnalysis(SearchFigures(false));
   return result.square;
 }

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "engine/board.h"
+#include "engine/evaluate.h"
 #include "engine/search.h"
+#include "game/advanced_options.h"
 #include "game/flow.h"
 #include "game/settings.h"
 #include "game/state.h"
@@ -150,6 +154,28 @@ TEST_F(Flow, ChoosingTheOtherSideHandsTheMoveToTheHuman) {
   EXPECT_EQ(GameMode, AgainstComputer);
   EXPECT_EQ(PlayerChoice, White);
   EXPECT_FALSE(EditMode);
+}
+
+// The panel switched on after the computer's turn shows that turn's figures
+// with the time its search took, not the time since it began.
+TEST_F(Flow, ThePanelSwitchedOnLaterShowsTheTimeOfTheSearch) {
+  Level = 3;
+  HumanMove(34);  // D3; the computer searches its answer
+  ASSERT_EQ(MoveCount, 2);
+  const AnalysisFigures afterTurn = view.analysis;
+  ASSERT_FALSE(afterTurn.headingsOnly);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+
+  AdvancedOptions options;
+  options.level = Level;
+  options.coefficients = {CoefStructure, CoefMobility1, CoefMobility2, CoefFrontier, CoefDiscs};
+  options.trace = true;
+  ApplyAdvancedOptions(options);
+
+  ASSERT_TRUE(TraceEnabled);
+  EXPECT_EQ(Figures(view.analysis), Figures(afterTurn));
+  EXPECT_EQ(view.analysis.elapsedDays, afterTurn.elapsedDays);
+  TraceEnabled = false;
 }
 
 TEST_F(Flow, TheComputersForcedPassIsAnnouncedAfterAPause) {
