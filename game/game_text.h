@@ -1,9 +1,9 @@
 // Games as other Othello programs keep and exchange them: move lists
 // ("F5D6C3...") and GGF records ("(;GM[Othello]...B[F5]W[F6]...;)").
 //
-// A game read from text is checked by replaying it through the rules engine
-// (whose state is put back afterwards): a record that does not describe a
-// game is refused with one line naming the move and the square at fault.
+// A game read from text is checked by replaying it on a position value: a
+// record that does not describe a game is refused with one line naming the
+// move and the square at fault.
 #pragma once
 
 #include <array>
@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "engine/board.h"
+#include "engine/position.h"
 #include "game/save_file.h"
 
 namespace virelle {
@@ -56,6 +57,10 @@ bool ReadGgfGame(std::string_view text, TextGame& game, std::string& error);
 // play the square. False, game unchanged, with `error`, when it does not fit.
 bool AppendTextMove(TextGame& game, Square square, std::string& error);
 
+// The game's start position, and the position after its records.
+PositionValue TextGameStart(const TextGame& game);
+PositionValue PositionAfterTextGame(const TextGame& game);
+
 // Replays the game on the rules engine: its start position with
 // MoveCount = 0, then its records. SideToMove is left to move.
 void PutTextGameOnEngine(const TextGame& game);
@@ -85,7 +90,7 @@ std::string GgfText(const TextGame& game, std::string_view blackName, std::strin
 // The date as GGS writes it in DT: "2027.01.02_19:58:46.GMT", in UTC.
 std::string GgfDate(std::int64_t secondsSince1970);
 
-// The state at the end of a game, replayed on the engine and put back.
+// The state at the end of a game.
 struct TextGameEnd {
   std::int32_t sideToMove = Black;
   std::int32_t black = 0;  // discs

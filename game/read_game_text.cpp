@@ -1,6 +1,6 @@
 // Reading games from text: the text is first cut into the start position and
-// a list of moves, then the moves are replayed through the rules engine, one
-// by one, so that a square that is not a legal move is refused with its
+// a list of moves, then the moves are replayed on a position value, one by
+// one, so that a square that is not a legal move is refused with its
 // number before anything is taken.
 #include <cctype>
 #include <cmath>
@@ -9,34 +9,17 @@
 #include <string_view>
 
 #include "engine/board.h"
-#include "game/flow.h"
+#include "engine/engine_position.h"
+#include "engine/position.h"
 #include "game/game_text.h"
-#include "game/guards.h"
+#include "game/obf_line.h"
 #include "game/state.h"
+#include "game/text_reading.h"
 
 namespace virelle {
 
-namespace {
-
-// One move as the text gives it: its square (or Pass), the colour that the
-// text says made it (0 when a move list leaves it to the alternation) and
-// its number among the moves of the text.
-struct GivenMove {
-  Square square;
-  std::int32_t colour;
-  int number;
-  MoveNote note;
-};
-
-// A text holds at most this many moves worth reading: the record is full long
-// before, and a longer list is refused at its 101st move.
-constexpr int GivenCapacity = RecordsInSaveFile + 1;
-
-struct ParsedText {
-  TextGame game = StandardTextGame();
-  std::array<GivenMove, GivenCapacity> moves{};
-  int count = 0;
-};
+// Shared with the other readers of records (text_reading.h).
+namespace text_reading {
 
 const char* ColourName(std::int32_t colour) { return colour == Black ? "Black" : "White"; }
 
@@ -51,12 +34,6 @@ std::string At(std::size_t offset) { return "at character " + std::to_string(off
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-
-Square SquareOfText(char column, char row) {
-  const char letter = Upper(column);
-  if (letter < 'A' || letter > 'H' || row < '1' || row > '8') return NoMove;
-  return (row - '0') * 10 + (letter - 'A' + 1);
-}
 
 std::string NameOf(Square square) { return square == Pass ? "PA" : SquareName(square).c_str(); }
 
@@ -75,8 +52,7 @@ std::int32_t SideOfText(char c) {
   return cell == Black || cell == White ? cell : -1;
 }
 
-bool AddGiven(ParsedText& parsed, Square square, std::int32_t colour, std::string& error,
-              const MoveNote& note = {}) {
+bool AddGiven(ParsedText& parsed, Square square, std::int32_t colour, std::string& error, const MoveNote& note) {
   if (parsed.count == GivenCapacity) {
     error = "move " + std::to_string(parsed.count + 1) + ": a game holds at most " +
             std::to_string(RecordsInSaveFile) + " moves and passes";
@@ -87,13 +63,7 @@ bool AddGiven(ParsedText& parsed, Square square, std::int32_t colour, std::strin
   return true;
 }
 
-// --- The replay on the engine -------------------------------------------
-
-bool HasLegalMove(std::int32_t colour) {
-  for (Square s : StandardSquareOrder)
-    if (IsLegalMove(s, colour)) return true;
-  return false;
-}
+// --- The replay ------------------------------------------------------------
 
 int TrailingPasses(const TextGame& game) {
   int passes = 0;
@@ -101,44 +71,36 @@ int TrailingPasses(const TextGame& game) {
   return passes;
 }
 
-bool IsOverOnEngine(const TextGame& game) {
-  return IsBoardFull() || TrailingPasses(game) >= 2 ||
-         (!HasLegalMove(SideToMove) && !HasLegalMove(3 - SideToMove));
-}
+bool IsOver(const TextGame& game, const PositionValue& at) { return TrailingPasses(game) >= 2 || at.IsOver(); }
 
-bool Record(TextGame& game, Square square, int number, std::string& error, const MoveNote& note = {}) {
+bool Record(TextGame& game, PositionValue& at, Square square, int number, std::string& error,
+            const MoveNote& note = {}) {
   if (game.recordCount == RecordsInSaveFile) {
     error = "move " + std::to_string(number) + ": a game holds at most " +
             std::to_string(RecordsInSaveFile) + " moves and passes";
     return false;
   }
-  if (square == Pass) {
-    RecordPass();
-  } else {
-    PlayMove(square, SideToMove);
-  }
+  at.Play(square);
   game.notes[game.recordCount] = note;
   game.records[game.recordCount++] = square;
-  SwitchSides();
   return true;
 }
 
-// Plays one given move on the engine, where `game` stands, and records it.
-bool ReplayGiven(TextGame& game, const GivenMove& given, std::string& error) {
+// Plays one given move at `at`, where `game` stands, and records it.
+bool ReplayGiven(TextGame& game, PositionValue& at, const GivenMove& given, std::string& error) {
   const std::string where = "move " + std::to_string(given.number) + ": ";
   const std::string name = NameOf(given.square);
   // The game is over; only the passes that record its end may still come.
-  const bool over = IsBoardFull() || TrailingPasses(game) >= 2 ||
-                    (given.square != Pass && !HasLegalMove(SideToMove) && !HasLegalMove(3 - SideToMove));
+  const bool over = at.Empties() == 0 || TrailingPasses(game) >= 2 || (given.square != Pass && at.IsOver());
   if (over) {
     error = where + name + " comes after the end of the game";
     return false;
   }
   // A forced pass that the text left out.
-  const bool otherColour = given.colour != 0 && given.colour != SideToMove;
+  const bool otherColour = given.colour != 0 && given.colour != at.side;
   const bool impliedPass = given.square != Pass || otherColour;
-  if (impliedPass && !HasLegalMove(SideToMove) && (otherColour || given.colour == 0)) {
-    if (!Record(game, Pass, given.number, error)) return false;
+  if (impliedPass && at.MustPass() && (otherColour || given.colour == 0)) {
+    if (!Record(game, at, Pass, given.number, error)) return false;
     // That pass may be the second of the end: what was given comes after it.
     if (TrailingPasses(game) >= 2) {
       error = where + name + " comes after the end of the game";
@@ -146,42 +108,39 @@ bool ReplayGiven(TextGame& game, const GivenMove& given, std::string& error) {
     }
   } else if (otherColour) {
     error = where + name + " is given to " + ColourName(given.colour) + ", but " +
-            ColourName(SideToMove) + " is to move";
+            ColourName(at.side) + " is to move";
     return false;
   }
   if (given.square == Pass) {
-    if (HasLegalMove(SideToMove)) {
-      error = where + "a pass, but " + std::string(ColourName(SideToMove)) + " has a legal move";
+    if (!at.MustPass()) {
+      error = where + "a pass, but " + std::string(ColourName(at.side)) + " has a legal move";
       return false;
     }
-  } else if (!IsLegalMove(given.square, SideToMove)) {
-    error = where + name + " is not a legal move for " + ColourName(SideToMove);
+  } else if (!at.IsLegal(given.square)) {
+    error = where + name + " is not a legal move for " + ColourName(at.side);
     return false;
   }
-  return Record(game, given.square, given.number, error, given.note);
+  return Record(game, at, given.square, given.number, error, given.note);
 }
 
 // A game that neither side can go on with ends with two passes, as the
 // game's turn loop records them.
-void RecordFinalPasses(TextGame& game) {
-  if (IsBoardFull()) return;
-  while (TrailingPasses(game) < 2 && game.recordCount < RecordsInSaveFile &&
-         !HasLegalMove(SideToMove) && !HasLegalMove(3 - SideToMove)) {
-    RecordPass();
+void RecordFinalPasses(TextGame& game, PositionValue& at) {
+  if (at.Empties() == 0) return;
+  while (TrailingPasses(game) < 2 && game.recordCount < RecordsInSaveFile && at.IsOver()) {
+    at.Play(Pass);
     game.notes[game.recordCount] = {};
     game.records[game.recordCount++] = Pass;
-    SwitchSides();
   }
 }
 
 bool ReplayParsed(ParsedText& parsed, TextGame& game, std::string& error) {
-  EngineSnapshot keep;
   TextGame replayed = parsed.game;
   replayed.recordCount = 0;
-  PutTextGameOnEngine(replayed);
+  PositionValue at = PositionValue::OfCells(replayed.cells, replayed.startSide);
   for (int i = 0; i < parsed.count; ++i)
-    if (!ReplayGiven(replayed, parsed.moves[i], error)) return false;
-  RecordFinalPasses(replayed);
+    if (!ReplayGiven(replayed, at, parsed.moves[i], error)) return false;
+  RecordFinalPasses(replayed, at);
   game = replayed;
   return true;
 }
@@ -204,7 +163,7 @@ bool ParseMoveList(std::string_view text, std::size_t at, ParsedText& parsed, st
       at += 2;
     } else if (at + 1 < text.size() && std::isalpha(static_cast<unsigned char>(c)) &&
                text[at + 1] >= '0' && text[at + 1] <= '9') {
-      const Square square = SquareOfText(c, text[at + 1]);
+      const Square square = SquareOfName(c, text[at + 1]);
       if (square == NoMove) {
         error = At(at) + ": '" + std::string(text.substr(at, 2)) + "' is not a square";
         return false;
@@ -314,7 +273,7 @@ bool ParseMoveValue(std::string_view name, std::string_view value, ParsedText& p
   const MoveNote note = NoteOfMove(value.substr(end));
   if (move.size() == 2 && Upper(move[0]) == 'P' && Upper(move[1]) == 'A')
     return AddGiven(parsed, Pass, colour, error, note);
-  const Square square = move.size() == 2 ? SquareOfText(move[0], move[1]) : NoMove;
+  const Square square = move.size() == 2 ? SquareOfName(move[0], move[1]) : NoMove;
   if (square == NoMove) {
     std::string shown;
     for (char c : move.substr(0, 12)) shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
@@ -441,7 +400,28 @@ std::size_t SkipGgsCount(std::string_view text, std::size_t at) {
   return record < text.size() && text[record] == '(' ? record : at;
 }
 
-}  // namespace
+// An OBF problem line, its known values after the ";" ("F5:+12; D6:-4;"),
+// which the position line does not read: the position alone, no moves. False
+// when it is no such line; `error` then says why if it holds values.
+bool ParseObfProblem(std::string_view text, std::size_t at, ParsedText& parsed, std::string& error) {
+  std::string_view line = text.substr(at);
+  while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
+  if (line.find('\n') != std::string_view::npos || line.find(':') == std::string_view::npos) return false;
+  ObfProblem problem;
+  std::string why;
+  if (ReadObfLine(line, 1, problem, why) != ObfLineKind::Problem) {
+    error = "an OBF line: " + why.substr(why.find(": ") + 2);
+    return false;
+  }
+  parsed = ParsedText{};
+  parsed.game.cells = problem.cells;
+  parsed.game.startSide = problem.sideToMove;
+  return true;
+}
+
+}  // namespace text_reading
+
+using namespace text_reading;
 
 TextGame StandardTextGame() {
   TextGame game;
@@ -454,12 +434,16 @@ TextGame StandardTextGame() {
   return game;
 }
 
+PositionValue TextGameStart(const TextGame& game) { return PositionValue::OfCells(game.cells, game.startSide); }
+
+PositionValue PositionAfterTextGame(const TextGame& game) {
+  PositionValue at = TextGameStart(game);
+  for (int k = 0; k < game.recordCount; ++k) at.Play(game.records[k]);
+  return at;
+}
+
 void PutTextGameOnEngine(const TextGame& game) {
-  Board.fill(Border);
-  for (int i = 0; i < 64; ++i) Board[(i / 8 + 1) * 10 + i % 8 + 1] = game.cells[i];
-  RecountDiscs();
-  SideToMove = game.startSide;
-  MoveCount = 0;
+  PutOnEngine(TextGameStart(game));
   for (int k = 0; k < game.recordCount; ++k) {
     if (game.records[k] == Pass) {
       RecordPass();
@@ -475,9 +459,9 @@ bool ReadGameText(std::string_view text, TextGame& game, std::string& error) {
   const std::size_t at = SkipGgsCount(text, SkipBlanks(text));
   bool read;
   if (at < text.size() && text[at] == '(') {
-    read = ParseGgf(text, at, parsed, error);
+    read = IsSgfRecord(text, at) ? ParseSgf(text, at, parsed, error) : ParseGgf(text, at, parsed, error);
   } else if (LooksLikePosition(text.substr(at))) {
-    read = ParsePositionLine(text, at, parsed, error);
+    read = ParsePositionLine(text, at, parsed, error) || ParseObfProblem(text, at, parsed, error);
   } else {
     read = ParseMoveList(text, at, parsed, error);
   }
@@ -490,18 +474,16 @@ bool ReadGgfGame(std::string_view text, TextGame& game, std::string& error) {
 }
 
 bool AppendTextMove(TextGame& game, Square square, std::string& error) {
-  EngineSnapshot keep;
   TextGame extended = game;
-  PutTextGameOnEngine(extended);
-  if (!ReplayGiven(extended, {square, 0, game.recordCount + 1, {}}, error)) return false;
+  PositionValue at = PositionAfterTextGame(extended);
+  if (!ReplayGiven(extended, at, {square, 0, game.recordCount + 1, {}}, error)) return false;
   game = extended;
   return true;
 }
 
 TextGameEnd EndOfTextGame(const TextGame& game) {
-  EngineSnapshot keep;
-  PutTextGameOnEngine(game);
-  return {SideToMove, DiscCount[Black], DiscCount[White], IsOverOnEngine(game)};
+  const PositionValue at = PositionAfterTextGame(game);
+  return {at.side, at.CountOf(Black), at.CountOf(White), IsOver(game, at)};
 }
 
 }  // namespace virelle

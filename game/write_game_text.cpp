@@ -69,7 +69,7 @@ std::string GgfDate(std::int64_t secondsSince1970) {
 
 TextGame TextGameOfRecord(const GameFileRecord& record) {
   TextGame game;
-  for (int i = 0; i < 64; ++i) game.cells[i] = record.StartBoard[(i / 8 + 1) * 10 + i % 8 + 1];
+  for (int i = 0; i < 64; ++i) game.cells[i] = record.StartBoard[SquareOfBit(i)];
   game.startSide = record.StartSide;
   game.recordCount = record.MoveCount;
   for (int k = 0; k < record.MoveCount; ++k) game.records[k] = record.Moves[k].square;

@@ -110,6 +110,57 @@ TEST_F(Records, EarlyEndsSetUpsAndPassesGoOutAndComeBack) {
   }
 }
 
+// A file as a game server writes them: records one a line, each after its
+// game count; and one of SGF records. --list shows them, --game takes one.
+TEST_F(Records, FilesOfSeveralGamesAreListedAndOneIsTaken) {
+  const std::string served = Write(
+      "served.ggf",
+      "1 (;GM[Othello]PC[GGS/os]DT[2003.02.25_11:35:51.GMT]PB[alpha]PW[beta]TI[05:00//02:00]TY[8]RE[+64.000:r]"
+      "BO[8 ---------------------------O*------*O--------------------------- *]B[e6//1.0]W[f4/-2.00/0.5]B[e3]"
+      "W[f6]B[g5]W[d6]B[e7]W[f5]B[c5];)\n"
+      "1 (;GM[Othello]PC[GGS/os]PB[gamma]PW[delta]TY[8]B[f5]W[d6];)\n"
+      "1 (;GM[Othello]PB[eps]PW[zeta]B[f5]W[a1];)\n");
+  const ToolResult listed = RunTool({"import", served, "--list"});
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  EXPECT_EQ(listed.out,
+            "game 1: alpha - beta, 9 moves, +64\n"
+            "game 2: gamma - delta, 2 moves, not over\n"
+            "game 3: refused (line 3): move 2: A1 is not a legal move for White\n");
+  EXPECT_EQ(RunTool({"export", served, "--list"}).out, listed.out);
+  // The first game goes out again with its clock and notes, ending at C5.
+  const ToolResult first = RunTool({"export", served, "--game", "1", "--format", "ggf"});
+  EXPECT_EQ(first.out,
+            "(;GM[Othello]PC[Virelle]PB[alpha]PW[beta]RE[+64.00]TY[8]BO[8 ---------------------------O*------*O"
+            "--------------------------- *]TI[05:00//02:00]B[E6//1.00]W[F4/-2.00/0.50]B[E3]W[F6]B[G5]W[D6]B[E7]"
+            "W[F5]B[C5];)\n");
+  const std::string saved = PathOf("second.vir");
+  ASSERT_EQ(RunTool({"import", served, "--game", "2", "--save", saved}).status, 0);
+  EXPECT_NE(RunTool({"load", saved}).out.find("record F5 D6\n"), std::string::npos);
+
+  const std::string sgf = Write("games.sgf", "(;GM[2]FF[4]SZ[8]PB[Ann]PW[Bob];B[fe];W[ff](;B[ef])(;B[cc]))\n"
+                                             "(;GM[2]AB[aa]AW[ba]PL[W];W[];B[ca])\n");
+  EXPECT_EQ(RunTool({"import", sgf, "--list"}).out,
+            "game 1: Ann - Bob, 3 moves, not over\ngame 2: 1 move, +64\n");
+  EXPECT_EQ(RunTool({"export", sgf, "--game", "1"}).out, "F5F6E6\n");
+
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+  } refusals[] = {
+      {{"import", served, "--save", saved}, "import: " + served + ": holds 3 games; choose one with --game 1..3"},
+      {{"import", served, "--game", "4"}, "import: " + served + ": holds 3 games, not 4"},
+      {{"import", served, "--game", "3"}, "import: " + served + ": game 3 (line 3): move 2: A1 is not a legal move"},
+      {{"export", sgf, "--game", "0"}, "export: --game"},
+  };
+  for (const auto& c : refusals) {
+    SCOPED_TRACE(c.message);
+    const ToolResult result = RunTool(c.arguments);
+    EXPECT_NE(result.status, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.rfind("virelle-engine: " + c.message, 0), 0u) << result.err;
+  }
+}
+
 TEST_F(Records, ExportWritesMoveListsAndGgfRecords) {
   const std::string finished = std::string(VIRELLE_SAVED_GAMES_DIR) + "/finished.vir";
   const ToolResult moves = RunTool({"export", finished});
