@@ -101,6 +101,8 @@ class Twinvir : public QMainWindow, public GameView {
   void PionBlancEnter(Qt::FocusReason reason);
   void PionNoirExit();
   void PionBlancExit();
+  // A screen reader's press on a cell of the board.
+  void vircaseCellPress(Square square);
   void NouvellepartieClick();
   void OuvrirClick();
   void EnregistrerSousClick();
@@ -177,6 +179,13 @@ class Twinvir : public QMainWindow, public GameView {
   void ShowPicture();
   void Announce(const std::string& text);
   void Play(const std::function<void()>& command);
+  // What a command changed, told once it has run (winvir_news.cpp).
+  enum class GameChange { NewGame, Colour, TwoPlayers, Level, EditMode, Undo, Redo, Load };
+  void Tell(GameChange change, const std::function<void()>& command);
+  // Told at the next status refresh, before the moves it shows: the new
+  // game, the colour chosen (the computer may play at once).
+  std::function<std::string()> heading_;
+  int refreshes_ = 0;
   // Set while a command that plays runs (a press on the board, a new game,
   // a choice of colour): its moves, passes and end are announced.
   int playing_ = 0;

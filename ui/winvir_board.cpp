@@ -106,7 +106,13 @@ void Twinvir::RefreshStatus() {
   FrameIndicator(PionBlanc, White);
   FrameIndicator(PionNoir, Black);
   ShowPicture();
-  Announce(NewsSince(told_, playing_ > 0));
+  ++refreshes_;
+  std::string news = NewsSince(told_, playing_ > 0);
+  if (heading_) {
+    news = news.empty() ? heading_() : heading_() + " " + news;
+    heading_ = nullptr;
+  }
+  Announce(news);
 }
 
 void Twinvir::vircaseMouseDown(Qt::MouseButton button, ShiftState, int x, int y) {

@@ -95,27 +95,30 @@ void Twinvir::CreateMenu() {
   Apropos1 = AddItem(N2, "Apropos1", "&A propos...", &Twinvir::Apropos1Click);
 }
 
-// A new game and a choice of colour may start the computer's turn: its
-// moves are announced like those a press on the board starts.
-void Twinvir::NouvellepartieClick() { Play(NewGame); }
-void Twinvir::OuvrirClick() { LoadGame(); }
+// Each command tells what it changed; a new game and a choice of colour
+// may start the computer's turn, whose moves are announced like those a
+// press on the board starts.
+void Twinvir::NouvellepartieClick() { Tell(GameChange::NewGame, NewGame); }
+void Twinvir::OuvrirClick() { Tell(GameChange::Load, LoadGame); }
 void Twinvir::EnregistrerSousClick() { SaveGame(); }
 void Twinvir::Quitter2Click() {
   if (MayRun(Command::Quit)) close();
 }
 
-void Twinvir::LevelItemClick(std::int32_t level) { ChooseLevel(level); }
+void Twinvir::LevelItemClick(std::int32_t level) {
+  Tell(GameChange::Level, [level] { ChooseLevel(level); });
+}
 
 void Twinvir::Noirs1Click() {
-  Play([] { ChooseColour(Black); });
+  Tell(GameChange::Colour, [] { ChooseColour(Black); });
 }
 void Twinvir::Blancs1Click() {
-  Play([] { ChooseColour(White); });
+  Tell(GameChange::Colour, [] { ChooseColour(White); });
 }
-void Twinvir::DeuxJoueursClick() { ChooseTwoPlayers(); }
-void Twinvir::Modeedition1Click() { ToggleEditMode(); }
-void Twinvir::Coupsuivant1Click() { Redo(); }
-void Twinvir::AnnulerCoupClick() { Undo(); }
+void Twinvir::DeuxJoueursClick() { Tell(GameChange::TwoPlayers, ChooseTwoPlayers); }
+void Twinvir::Modeedition1Click() { Tell(GameChange::EditMode, ToggleEditMode); }
+void Twinvir::Coupsuivant1Click() { Tell(GameChange::Redo, Redo); }
+void Twinvir::AnnulerCoupClick() { Tell(GameChange::Undo, Undo); }
 
 void Twinvir::Apropos1Click() {
   if (!MayRun(Command::About) || AboutBox == nullptr) return;
