@@ -1,6 +1,7 @@
 #include "ui/board_speech.h"
 
 #include "engine/board.h"
+#include "game/record_list.h"
 #include "game/state.h"
 
 namespace virelle {
@@ -16,14 +17,7 @@ const char* SidePlural(std::int32_t colour) { return colour == Black ? "Noirs" :
 std::string Discs(std::int32_t count) { return std::to_string(count) + (count <= 1 ? " pion" : " pions"); }
 
 // "les Noirs gagnent, 40 à 24", "égalité, 32 partout".
-std::string Result(std::int32_t blackDiscs, std::int32_t whiteDiscs) {
-  if (blackDiscs == whiteDiscs) return "égalité, " + std::to_string(blackDiscs) + " partout";
-  const bool blackWins = blackDiscs > whiteDiscs;
-  const std::int32_t winner = blackWins ? blackDiscs : whiteDiscs;
-  const std::int32_t loser = blackWins ? whiteDiscs : blackDiscs;
-  return std::string(blackWins ? "les Noirs gagnent, " : "les Blancs gagnent, ") + std::to_string(winner) + " à " +
-         std::to_string(loser);
-}
+std::string Result(std::int32_t blackDiscs, std::int32_t whiteDiscs) { return ResultText(blackDiscs, whiteDiscs); }
 
 // "les Blancs C5", "les Noirs passent".
 std::string RecordPart(std::int32_t record, std::int32_t colour) {
@@ -42,9 +36,11 @@ void Append(std::string& text, const std::string& part) {
 
 std::string CellName(const BoardPicture& picture, Square square, bool editMode) {
   std::string name = SquareName(square).c_str();
+  // The last move's mark, an aid, is named with its disc.
+  const char* last = picture.lastMove == square ? ", dernier coup" : "";
   switch (picture.content[square]) {
-    case Black: return name + ", noir";
-    case White: return name + ", blanc";
+    case Black: return name + ", noir" + last;
+    case White: return name + ", blanc" + last;
     default: break;
   }
   name += ", vide";

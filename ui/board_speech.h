@@ -11,8 +11,9 @@
 
 namespace virelle {
 
-// "D3, vide, coup possible", "E4, noir", "E4, blanc". The move is told only
-// when a press there would play (not in edit mode).
+// "D3, vide, coup possible", "E4, noir", "E4, blanc", "C4, noir, dernier
+// coup". The move is told only when a press there would play (not in edit
+// mode); the last move only while its mark is shown.
 std::string CellName(const BoardPicture& picture, Square square, bool editMode);
 
 // "Noirs, 2 pions, au trait", "Blancs, 1 pion".
