@@ -11,6 +11,7 @@
 
 #include "engine/world_score.h"
 #include "game/game_texts.h"
+#include "tools/wthor_database.h"
 
 namespace virelle::tool {
 namespace {
@@ -61,6 +62,7 @@ std::string ReadSourceBytes(const std::string& source, const std::string& comman
 }
 
 TextGame ReadSourceGame(const std::string& source, int number, const std::string& command) {
+  if (IsWthorName(source)) return WthorTextGame(LoadWthorDatabase(source, command), number, source, command);
   const std::string text = ReadSourceBytes(source, command, TextLimit);
   const std::vector<GameTextEntry> games = GameTextsOf(text);
   const int count = static_cast<int>(games.size());
@@ -83,6 +85,11 @@ TextGame ReadSourceGame(const std::string& source, int number, const std::string
 }
 
 void ListSourceGames(const std::string& source, const std::string& command) {
+  if (IsWthorName(source)) {
+    const WthorDatabase database = LoadWthorDatabase(source, command);
+    for (std::size_t i = 0; i < database.games.size(); ++i) std::printf("%s\n", WthorListLine(database, i).c_str());
+    return;
+  }
   const std::string text = ReadSourceBytes(source, command, TextLimit);
   const std::vector<GameTextEntry> games = GameTextsOf(text);
   for (std::size_t i = 0; i < games.size(); ++i) {
