@@ -17,6 +17,7 @@
 #include "engine/parallel_search.h"
 #include "engine/select.h"
 #include "engine/sides.h"
+#include "game/file_errors.h"
 #include "game/flow.h"
 #include "game/save_file.h"
 #include "game/silent_view.h"
@@ -171,7 +172,7 @@ Square FirstLegalSquare() {
 }
 
 [[noreturn]] void ThrowSaveError(const std::string& file, const std::error_code& error) {
-  throw std::runtime_error("play: " + file + ": " + error.message());
+  throw std::runtime_error("play: " + file + ": " + FileErrorText(error));
 }
 
 }  // namespace
@@ -204,8 +205,10 @@ int PlayCommand(Arguments arguments) {
   while (!IsGameOver() && IsHumansTurn()) {
     // The person's time runs from the start of the turn, its own search included.
     const auto turnStart = std::chrono::steady_clock::now();
+    // The turns leave the person to move only with a move to play (a pass on
+    // a given position comes first); should none be chosen, the game ends here.
     const Square square = human ? human->Choose() : FirstLegalSquare();
-    if (square == NoMove) break;  // stuck: only a given position can lead here
+    if (square == NoMove || !IsLegalMove(square, SideToMove)) break;
     std::this_thread::sleep_until(turnStart + std::chrono::seconds(request.thinkSeconds));
     HumanMove(square);
   }
