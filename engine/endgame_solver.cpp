@@ -7,9 +7,11 @@
 #include <thread>
 #include <vector>
 
+#include "engine/bitboard.h"
 #include "engine/endgame_state.h"
 #include "engine/fast_search.h"
 #include "engine/parallel_search.h"
+#include "engine/world_score.h"
 
 namespace virelle {
 
@@ -41,15 +43,10 @@ std::size_t BucketCountFor(std::size_t megabytes) {
   return std::bit_floor(std::max<std::size_t>(wanted, 1024));
 }
 
+// For the side to move, as if it were Black.
 int FinalScoreOf(Bitboard player, Bitboard opponent, ScoringRule rule) {
   const int own = CountBits(player), other = CountBits(opponent);
-  int difference = own - other;
-  if (rule == ScoringRule::World) {
-    const int empties = 64 - own - other;
-    if (difference > 0) difference += empties;
-    else if (difference < 0) difference -= empties;
-  }
-  return difference;
+  return rule == ScoringRule::World ? WorldRuleScore(own, other) : OwnRuleScore(own, other);
 }
 
 int Sign(int value) { return (value > 0) - (value < 0); }
@@ -178,8 +175,8 @@ struct EndgameSolver::Impl {
   SolveResult Run(const SolveRequest& request) {
     SolveResult result;
     result.line.fill(NoMove);
-    Bitboard player = request.sideToMove == Black ? request.black : request.white;
-    Bitboard opponent = request.sideToMove == Black ? request.white : request.black;
+    Bitboard player = request.position.mover;
+    Bitboard opponent = request.position.opponent;
     const bool winDrawLoss = request.mode == SolveMode::WinDrawLoss;
     int at = 0;
     bool passed = false;
@@ -312,11 +309,7 @@ SolveResult EndgameSolver::Solve(const SolveRequest& request, std::stop_token st
 
 SolveRequest RequestOfCells(const std::array<std::int32_t, 64>& cells, std::int32_t sideToMove) {
   SolveRequest request;
-  for (int bit = 0; bit < 64; ++bit) {
-    if (cells[bit] == Black) request.black |= Bitboard{1} << bit;
-    if (cells[bit] == White) request.white |= Bitboard{1} << bit;
-  }
-  request.sideToMove = sideToMove;
+  request.position = PositionValue::OfCells(cells, sideToMove);
   return request;
 }
 

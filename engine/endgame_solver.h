@@ -17,7 +17,7 @@
 #include <memory>
 #include <stop_token>
 
-#include "engine/bitboard.h"
+#include "engine/position.h"
 #include "engine/types.h"
 
 namespace virelle {
@@ -34,9 +34,7 @@ enum class SolveMode : std::uint8_t {
 };
 
 struct SolveRequest {
-  Bitboard black = 0;
-  Bitboard white = 0;
-  std::int32_t sideToMove = Black;
+  PositionValue position;
   ScoringRule rule = ScoringRule::World;
   SolveMode mode = SolveMode::Exact;
   bool everyMove = false;  // the value of every legal move, not only the best
@@ -104,8 +102,8 @@ class EndgameSolver {
   std::unique_ptr<Impl> impl_;
 };
 
-// The discs of a position given by its cells (A1, B1, ..., H8; Empty, Black
-// or White) as a request's bitboards.
+// A request for the position of the cells (A1, B1, ..., H8; Empty, Black or
+// White) and the side to move, the rest as by default.
 SolveRequest RequestOfCells(const std::array<std::int32_t, 64>& cells, std::int32_t sideToMove);
 
 }  // namespace virelle

@@ -195,7 +195,7 @@ int SolveCommand(Arguments arguments) {
     unchecked += check == ObfCheck::Unchecked;
     std::string known = problem.valueCount > 0 ? ScoreText(problem.values[0].score, SolveMode::Exact) : "none";
     std::printf("problem=%zu empties=%d %s known=%s match=%s\n", k + 1,
-                64 - CountBits(one.black | one.white), DescribeSolve(result, one).c_str(), known.c_str(), verdict);
+                one.position.Empties(), DescribeSolve(result, one).c_str(), known.c_str(), verdict);
     std::fflush(stdout);
   }
   const double nps = seconds > 0 ? static_cast<double>(nodes) / seconds : 0.0;
