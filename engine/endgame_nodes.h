@@ -31,8 +31,8 @@ namespace virelle::endgame {
 namespace {
 
 constexpr int FewEmpties = 6;
-constexpr int TableEmpties = 11;
-constexpr int EtcEmpties = 14;
+constexpr int TableEmpties = 10;
+constexpr int EtcEmpties = 12;
 constexpr int SplitEmpties = 13;
 
 constexpr std::array<Bitboard, 4> Quadrants = {0x000000000F0F0F0Full, 0x00000000F0F0F0F0ull,
@@ -289,20 +289,19 @@ struct MoveList {
 };
 
 // Fastest first: the fewer the opponent's replies, corners counting double,
-// the sooner. `first` (a bit, or NoBit) goes before all.
-inline void ListMoves(Bitboard player, Bitboard opponent, Bitboard moves, int first, MoveList& list) {
-  list.count = 0;
-  for (; moves; moves &= moves - 1) {
-    const int bit = LowestBit(moves);
-    MoveItem& item = list.items[list.count++];
-    item.bit = bit;
-    item.flips = Flips(bit, player, opponent);
-    const Bitboard after = player | item.flips | (Bitboard{1} << bit);
-    item.replies = LegalMoves(opponent ^ item.flips, after);
-    item.key = bit == first ? -1000 : 16 * (CountBits(item.replies) + CountBits(item.replies & CornerBits)) +
-                                          CountBits(NeighbourMasks[bit] & ~(player | opponent)) -
-                                          (((Bitboard{1} << bit) & CornerBits) ? 8 : 0);
-  }
+// and the fewer empty squares next to the mover's discs after the move (the
+// opponent's moves to come), the sooner; a corner sooner still, and a move
+// into a crowd of empty squares later. `first` (a bit, or NoBit) goes
+// before all.
+inline int OrderKey(Bitboard player, Bitboard opponent, const MoveItem& item) {
+  const Bitboard after = player | item.flips | (Bitboard{1} << item.bit);
+  const Bitboard emptyAfter = ~(after | opponent);
+  return 16 * (CountBits(item.replies) + CountBits(item.replies & CornerBits)) +
+         CountBits(NeighbourMasks[item.bit] & ~(player | opponent)) +
+         6 * CountBits(Neighbours(after) & emptyAfter) - (((Bitboard{1} << item.bit) & CornerBits) ? 16 : 0);
+}
+
+inline void SortMoves(MoveList& list) {
   // Insertion sort: lists are short.
   for (int i = 1; i < list.count; ++i) {
     const MoveItem item = list.items[i];
@@ -310,6 +309,19 @@ inline void ListMoves(Bitboard player, Bitboard opponent, Bitboard moves, int fi
     for (; j > 0 && list.items[j - 1].key > item.key; --j) list.items[j] = list.items[j - 1];
     list.items[j] = item;
   }
+}
+
+inline void ListMoves(Bitboard player, Bitboard opponent, Bitboard moves, int first, MoveList& list) {
+  list.count = 0;
+  for (; moves; moves &= moves - 1) {
+    const int bit = LowestBit(moves);
+    MoveItem& item = list.items[list.count++];
+    item.bit = bit;
+    item.flips = Flips(bit, player, opponent);
+    item.replies = LegalMoves(opponent ^ item.flips, player | item.flips | (Bitboard{1} << bit));
+    item.key = bit == first ? INT32_MIN : OrderKey(player, opponent, item);
+  }
+  SortMoves(list);
 }
 
 int SolveDeep(Worker& worker, Bitboard player, Bitboard opponent, Bitboard moves, int alpha, int beta, int empties);
