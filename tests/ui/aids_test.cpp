@@ -195,6 +195,7 @@ TEST_F(AidsTest, TheLastMoveIsNamedForAScreenReaderWhileMarked) {
   EXPECT_EQ(CellName(ShownPicture, 34, false), "D3, noir");
   Choose(window->DernierCoup1);
   EXPECT_EQ(CellName(ShownPicture, 34, false), "D3, noir, dernier coup");
+  EXPECT_EQ(window->annonce->accessibleName(), QString::fromUtf8("Le dernier coup est marqué."));
   PressSquare(3, 3);
   EXPECT_EQ(CellName(ShownPicture, 34, false), "D3, noir");
   EXPECT_EQ(CellName(ShownPicture, 33, false), "C3, blanc, dernier coup");
@@ -224,6 +225,10 @@ TEST_F(AidsTest, TheListShowsTheMovesThePassesAndTheResult) {
   // with Black to move (after F8 White could not move).
   ChooseItem(3);
   EXPECT_EQ(MoveCount, 2);
+  // Told as the undo it is.
+  EXPECT_EQ(window->annonce->accessibleName(),
+            QString::fromUtf8("Coup annulé : les Noirs passent, les Blancs passent, les Noirs F8. "
+                              "Les Noirs ont le trait."));
   EXPECT_EQ(window->ListeCoups->Coups->currentRow(), 2);
   EXPECT_EQ(ListItems()[3], QString::fromUtf8("3. Noirs : F8 (annulé)"));
   EXPECT_FALSE(window->ListeCoups->Resultat->isVisible());
