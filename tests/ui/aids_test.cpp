@@ -24,6 +24,7 @@
 #include "ui/board_marks.h"
 #include "ui/board_speech.h"
 #include "ui/canvas.h"
+#include "ui/forms.h"
 #include "ui/help_text.h"
 #include "ui/liste_coups.h"
 #include "ui/paint_box.h"
@@ -268,6 +269,31 @@ TEST_F(AidsTest, TheListGivesTheResultOfAFullBoard) {
   const QString result = window->ListeCoups->Resultat->text();
   EXPECT_EQ(result, QString::fromUtf8("Partie terminée : les Blancs gagnent, ") + window->cptblanc->text() +
                         QString::fromUtf8(" à ") + window->cptnoir->text());
+}
+
+// The aids as the profile keeps them: on at the next start, the list open
+// again; closing the window writes them back.
+TEST_F(AidsTest, TheAidsComeBackFromTheProfile) {
+  Choose(window->DernierCoup1);
+  Choose(window->ListeCoups1);
+  window->close();
+  EXPECT_TRUE(ProfileText().contains(QStringLiteral("[Aides]\nDernierCoup=1\nListeCoups=1\n")))
+      << ProfileText().toStdString();
+
+  window.reset();
+  Closing = false;
+  window = std::make_unique<RecordingWindow>();
+  winvir = window.get();
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  QTRY_VERIFY(window->ListeCoups->isVisible());
+  EXPECT_TRUE(window->DernierCoup1->isChecked());
+  EXPECT_FALSE(window->CoupsPossibles1->isChecked());
+  EXPECT_TRUE(window->ListeCoups1->isChecked());
+  Choose(window->DeuxJoueurs);
+  PressSquare(3, 4);
+  EXPECT_EQ(Marked(LastMoveMark), std::set<Square>{34});
+  EXPECT_EQ(window->ListeCoups->Coups->count(), 2);
 }
 
 TEST_F(AidsTest, HelpOpensWithF1AndTellsEveryCommand) {
