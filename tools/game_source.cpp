@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/world_score.h"
+#include "game/file_errors.h"
 #include "game/game_texts.h"
 #include "tools/wthor_database.h"
 
@@ -45,7 +46,7 @@ std::string MovesText(const TextGame& game) {
 std::string ReadSourceBytes(const std::string& source, const std::string& command, std::size_t limit) {
   const bool standardInput = source == "-";
   std::FILE* file = standardInput ? stdin : std::fopen(source.c_str(), "rb");
-  if (file == nullptr) throw std::runtime_error(command + ": " + Shown(source) + ": " + std::strerror(errno));
+  if (file == nullptr) throw std::runtime_error(command + ": " + Shown(source) + ": " + FileErrorText(errno));
   std::string text;
   char buffer[4096];
   std::size_t n = 0;
@@ -53,7 +54,7 @@ std::string ReadSourceBytes(const std::string& source, const std::string& comman
   const bool failed = std::ferror(file) != 0;
   const int error = errno;
   if (!standardInput) std::fclose(file);
-  if (failed) throw std::runtime_error(command + ": " + Shown(source) + ": " + std::strerror(error));
+  if (failed) throw std::runtime_error(command + ": " + Shown(source) + ": " + FileErrorText(error));
   if (text.size() > limit) {
     throw std::runtime_error(command + ": " + Shown(source) + ": longer than " + std::to_string(limit) +
                              " bytes, not a file of games");

@@ -202,7 +202,7 @@ TEST_F(Records, WthorDatabasesAreListedAndTheirGamesImported) {
       {{"import", database, "--save", saved + ".no"}, 1, "import: " + database + ": holds 2 games; choose one with --game 1..2"},
       {{"import", database, "--game", "3"}, 1, "import: " + database + ": holds 2 games, not 3"},
       {{"wthor"}, 2, "wthor: missing FILE"},
-      {{"wthor", PathOf("missing.wtb")}, 1, "wthor: " + PathOf("missing.wtb") + ": No such file"},
+      {{"wthor", PathOf("missing.wtb")}, 1, "wthor: " + PathOf("missing.wtb") + ": Aucun fichier ou dossier"},
   };
   for (const auto& c : refusals) {
     SCOPED_TRACE(c.message);
@@ -241,7 +241,7 @@ TEST_F(Records, RefusalsWriteNothingAndSayWhyOnOneLine) {
   const Case cases[] = {
       {{"import", illegal, "--save", saved}, 1, "import: " + illegal + ": move 4: A1 is not a legal move for White"},
       {{"import", truncated, "--save", saved}, 1, "import: " + truncated + ": the record ends inside W[...]"},
-      {{"import", PathOf("missing.txt"), "--save", saved}, 1, "import: " + PathOf("missing.txt") + ": No such file"},
+      {{"import", PathOf("missing.txt"), "--save", saved}, 1, "import: " + PathOf("missing.txt") + ": Aucun fichier ou dossier"},
       {{"import", illegal, "--computer", "red"}, 2, "import: --computer takes black, white or none"},
       {{"import"}, 2, "import: missing FILE"},
       {{"export", notAGame}, 1, "export: " + notAGame + ": not a Virelle saved game"},
