@@ -317,7 +317,7 @@ TEST_F(AidsTest, HelpOpensWithF1AndTellsEveryCommand) {
       EXPECT_TRUE(text.contains(caption)) << caption.toStdString();
     }
   }
-  for (const char* words : {"Ctrl", "Options avancées", "Niveau (1 à 12)", "Inser", "Suppr", "F1", "passer",
+  for (const char* words : {"Ctrl", "Ctrl+Entrée", "Options avancées", "Niveau (1 à 12)", "Inser", "Suppr", "F1", "passer",
                             "cases vides", "17 cases vides"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(words))) << words;
 }
