@@ -143,6 +143,10 @@ TEST_F(Records, FilesOfSeveralGamesAreListedAndOneIsTaken) {
   EXPECT_EQ(RunTool({"import", sgf, "--list"}).out,
             "game 1: Ann - Bob, 3 moves, not over\ngame 2: 1 move, +64\n");
   EXPECT_EQ(RunTool({"export", sgf, "--game", "1"}).out, "F5F6E6\n");
+  // A saved game where a file of records is expected is one game.
+  const std::string finished = std::string(VIRELLE_SAVED_GAMES_DIR) + "/finished.vir";
+  EXPECT_EQ(RunTool({"export", finished, "--list"}).out, "game 1: 60 moves, +62\n");
+  EXPECT_EQ(RunTool({"import", finished, "--list"}).out, "game 1: 60 moves, +62\n");
 
   const struct {
     std::vector<std::string> arguments;
