@@ -11,7 +11,7 @@
 
 #include "engine/fast_search.h"
 #include "engine/selection.h"
-#include "game/search_thread.h"
+#include "game/flow.h"
 
 namespace virelle {
 
@@ -19,11 +19,11 @@ class SearchHold {
  public:
   SearchHold() {
     released_ = false;
-    SetSearchThreadBuild({&Held, nullptr});
+    SetTurnSearchBuild({&Held, nullptr});
   }
   ~SearchHold() {
     Release();
-    SetSearchThreadBuild(BestFastSearchBuild());
+    SetTurnSearchBuild(BestFastSearchBuild());
   }
   SearchHold(const SearchHold&) = delete;
   SearchHold& operator=(const SearchHold&) = delete;

@@ -12,7 +12,6 @@
 #include <QSocketNotifier>
 
 #include "game/flow.h"
-#include "game/search_thread.h"
 #include "ui/bevel.h"
 #include "ui/fonts.h"
 #include "ui/paint_box.h"
@@ -117,9 +116,9 @@ void Twinvir::CreateBlackIndicator(QWidget* client) {
 }
 
 Twinvir::~Twinvir() {
-  // A window destroyed without closing (as in the tests) first stops its
-  // searches: none may wake it once it is gone.
-  StopAndForgetSearches(*this);
+  // A window destroyed without closing (as in the tests) first stops the
+  // searches, which then wake nothing of it.
+  StopSearches();
   // The boxes go with QWidget's part of the window, after this one: the
   // focus leaving them then must not reach the handlers.
   for (PaintBox* box : {vircase, PionNoir, PionBlanc}) {
@@ -129,7 +128,6 @@ Twinvir::~Twinvir() {
   }
   SetScreenPointer(Pointer::Default);
   delete searchWakeNotifier_;
-  if (searchWakeDescriptor_ >= 0) ::close(searchWakeDescriptor_);
   // The one main window goes: the game flow falls back to its silent view.
   SetView(nullptr);
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "game/commands.h"
 #include "game/state.h"
 #include "ui/board_accessible.h"
 #include "ui/board_cursor.h"
@@ -87,12 +88,13 @@ bool Twinvir::vircaseKeyDown(int key, Qt::KeyboardModifiers modifiers) {
   if (modifiers & CommandKeys) return false;
   if (IsPressKey(key)) {
     // Keys during a search, an undo, a redo or a load do nothing, as clicks do.
-    if (!Busy) PressCursor(modifiers & Qt::ShiftModifier ? PointerButton::Right : PointerButton::Left);
+    RunCommand(Command::BoardPress,
+               [&] { PressCursor(modifiers & Qt::ShiftModifier ? PointerButton::Right : PointerButton::Left); });
     return true;
   }
   std::optional<std::pair<CursorStep, int>> step = StepOfKey(key);
   if (!step) return false;
-  if (!Busy) MoveCursor(CursorTarget(Cursor.square, step->first, step->second));
+  RunCommand(Command::MoveCursor, [&] { MoveCursor(CursorTarget(Cursor.square, step->first, step->second)); });
   return true;
 }
 

@@ -98,7 +98,7 @@ void Twinvir::NouvellepartieClick() { Play(NewGame); }
 void Twinvir::OuvrirClick() { LoadGame(); }
 void Twinvir::EnregistrerSousClick() { SaveGame(); }
 void Twinvir::Quitter2Click() {
-  if (MayRun(Command::Quit)) close();
+  RunCommand(Command::Quit, [this] { close(); });
 }
 
 void Twinvir::LevelItemClick(std::int32_t level) { ChooseLevel(level); }
@@ -115,8 +115,9 @@ void Twinvir::Coupsuivant1Click() { Redo(); }
 void Twinvir::AnnulerCoupClick() { Undo(); }
 
 void Twinvir::Apropos1Click() {
-  if (!MayRun(Command::About) || AboutBox == nullptr) return;
-  AboutBox->exec();
+  RunCommand(Command::About, [this] {
+    if (AboutBox != nullptr) AboutBox->exec();
+  });
 }
 
 void Twinvir::UpdateLevelMenu() {

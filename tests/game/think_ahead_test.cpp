@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -26,6 +27,7 @@
 #include "engine/sides.h"
 #include "game/flow.h"
 #include "game/state.h"
+#include "game/search_wake.h"
 #include "game/think_ahead.h"
 #include "game/undo.h"
 #include "game_test_support.h"
@@ -432,6 +434,103 @@ TEST_F(ThinkAheadTest, ATakenOverSearchThatGetsNoCoreIsGivenUpForThePlainSearch)
   const std::vector<Shown> suffix(ahead.shown.end() - static_cast<std::ptrdiff_t>(plain.shown.size()),
                                   ahead.shown.end());
   EXPECT_TRUE(suffix == plain.shown);
+}
+
+
+// A person who chooses "Mode Edition" twice at the turn's first wait for
+// its search, then lets the held search go on.
+class EditModeTwiceInTheSearch : public Recorder {
+ public:
+  void WaitForSearch() override {
+    Act();
+    Recorder::WaitForSearch();
+  }
+  void WaitForSearchAtMost(int milliseconds) override {
+    Act();
+    Recorder::WaitForSearchAtMost(milliseconds);
+  }
+  bool acted = false;
+
+ private:
+  void Act() {
+    if (acted) return;
+    acted = true;
+    ToggleEditMode();
+    ToggleEditMode();
+    HalfwayHold::Release();
+  }
+};
+
+// A turn that would wait for ever is woken after five seconds, again and
+// again, so that the test fails instead of hanging.
+class Watchdog {
+ public:
+  explicit Watchdog(GameView& view) {
+    thread_ = std::thread([this, &view] {
+      const auto deadline = steady_clock::now() + seconds(5);
+      while (!done_) {
+        if (steady_clock::now() > deadline) {
+          expired_ = true;
+          WakeSearchWaiter();
+        }
+        std::this_thread::sleep_for(milliseconds(10));
+      }
+    });
+  }
+  ~Watchdog() {
+    done_ = true;
+    thread_.join();
+  }
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
+  bool Expired() const { return expired_; }
+
+ private:
+  std::thread thread_;
+  std::atomic<bool> done_ = false;
+  std::atomic<bool> expired_ = false;
+};
+
+// The search a turn took over is the turn's: "Mode Edition" chosen twice
+// while it runs (a command allowed meanwhile) neither stops it nor leaves
+// the turn waiting for a wake that never comes, whether or not the process
+// may give the search the normal priority back.
+TEST_F(ThinkAheadTest, EditModeTwiceDuringATakenOverSearchLeavesTheTurnToEndIt) {
+  constexpr std::int32_t TheLevel = 7;
+  struct Case {
+    const char* name;
+    bool mayRaisePriority;
+  };
+  for (const Case c : {Case{"may raise the priority", true}, Case{"may not", false}}) {
+    SCOPED_TRACE(c.name);
+    Recorder plain;
+    const auto [reply, plainRecord] = PlainTurn(TheLevel, plain);
+
+    EditModeTwiceInTheSearch person;
+    Use(person);
+    const AfterReply after = AfterTheReply(TheLevel, reply);
+    HalfwayHold hold(after.occupied, after.computerMoves + 1);
+    ASSERT_TRUE(ThinkAheadUntilHeld());
+    {
+      std::optional<WithoutNiceCapability> user;
+      if (!c.mayRaisePriority) user.emplace();
+      Watchdog watchdog(person);
+      HumanMove(reply);
+      EXPECT_FALSE(watchdog.Expired()) << "the turn waited for a search nobody ran";
+    }
+    if (c.mayRaisePriority && !AdoptedAtNormalPriority())
+      GTEST_SKIP() << "this process may not give a thread the normal priority back";
+    EXPECT_TRUE(person.acted);
+    EXPECT_FALSE(EditMode);
+    // The turn ended the search it took over (or, starved of a core at the
+    // idle priority, gave it up for the plain search) and played its move.
+    const AheadAnswer answer = LastAheadAnswer();
+    EXPECT_TRUE(answer == AheadAnswer::Running || (!c.mayRaisePriority && answer == AheadAnswer::GivenUp))
+        << static_cast<int>(answer);
+    EXPECT_EQ(RecordText(), plainRecord);
+    EXPECT_EQ(SideToMove, HumanColour);
+    Use(view);
+  }
 }
 
 }  // namespace

@@ -13,8 +13,9 @@
 #include "engine/selection.h"
 #include "engine/sides.h"
 #include "game/flow.h"
-#include "game/search_thread.h"
+#include "game/flow.h"
 #include "game/state.h"
+#include "game/think_ahead.h"
 #include "search_hold.h"
 #include "ui/forms.h"
 #include "ui/paint_box.h"
@@ -148,26 +149,26 @@ TEST_F(SearchThreadTest, ClosingInTheMiddleOfALongSearchEndsTheTurnAtOnce) {
 }
 
 // A window destroyed without closing, as the tests destroy theirs, first
-// stops the search it waits for and awaits it: the search thread never
-// wakes a window that is gone, and the next search runs.
+// stops the searches: the ahead-searches end as soon as they have a core,
+// and their end touches nothing of the window that is gone.
 TEST_F(SearchThreadTest, AWindowDestroyedDuringASearchStopsAndAwaitsItFirst) {
-  PlacePosition("---------OOO--O--XOO--O-XOOXXXXXOOXOOO--OOOOOOOXOX-OOO-X--XOO--X", Black);
+  ThinkAheadEnabled = true;
+  PlacePosition("---------OOO--O--XOO--O-XOOXXXXXOOXOOO--OOOOOOOXOX-OOO-X--XOO--X", White);
   Level = 12;
   ComputerColour = Black;
   HumanColour = White;
-  const SelectionInput input = CurrentSelectionInput();
-  const SearchTicket ticket = QueueSearch(input, 0.0, *window);
-  ASSERT_NE(ticket, NoSearch);
+  UpdateThinkingAhead();
   QTest::qWait(100);
-  ASSERT_TRUE(SearchesPending());
+  ASSERT_TRUE(ThinkingAhead());
   QElapsedTimer clock;
   clock.start();
   winvir = nullptr;
   window.reset();
   EXPECT_LT(clock.elapsed(), 200);
   EXPECT_FALSE(SearchesPending());
-  EXPECT_TRUE(SearchEnded(ticket));
-  EXPECT_TRUE(TakeSearchResult(ticket).stopped);
+  while (ThinkingAhead() && clock.elapsed() < 5000) QTest::qWait(1);
+  EXPECT_FALSE(ThinkingAhead());
+  ThinkAheadEnabled = false;
 }
 
 }  // namespace
