@@ -1,6 +1,6 @@
-// The position as two 64-bit masks, one bit per playable square, for the fast
-// search: bit (row - 1) * 8 + (column - 1), so A1 is bit 0, H1 bit 7 and H8
-// bit 63. Moving right is a shift left by 1, moving down a shift left by 8.
+// The position as two 64-bit masks, one bit per playable square (squares.h:
+// A1 is bit 0, H1 bit 7 and H8 bit 63). Moving right is a shift left by 1,
+// moving down a shift left by 8.
 #pragma once
 
 #include <array>
@@ -12,19 +12,14 @@
 #include <immintrin.h>
 #endif
 
+#include "engine/squares.h"
 #include "engine/types.h"
 
 namespace virelle {
 
-using Bitboard = std::uint64_t;
-
 constexpr Bitboard CornerBits = 0x8100000000000081ull;
 constexpr Bitboard InnerBits = 0x007E7E7E7E7E7E00ull;  // every square off the edges
 constexpr Bitboard NotEdgeColumns = 0x7E7E7E7E7E7E7E7Eull;
-
-constexpr int BitOfSquare(Square square) { return (square / 10 - 1) * 8 + square % 10 - 1; }
-constexpr Square SquareOfBit(int bit) { return (bit / 8 + 1) * 10 + bit % 8 + 1; }
-constexpr Bitboard BitOf(Square square) { return Bitboard{1} << BitOfSquare(square); }
 
 namespace bits {
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/squares.h"
 #include "engine/types.h"
 
 namespace virelle {
@@ -54,13 +55,6 @@ void RecordPass();
 void TakeBackMove(std::int32_t colour);
 void TakeBackRecord(std::int32_t colour);
 std::int32_t CollectMoves();
-
-// Two characters: column letter and row digit, or "**" for a pass or none.
-struct SquareText {
-  char text[3];
-  const char* c_str() const { return text; }
-};
-SquareText SquareName(Square square);
 
 inline bool IsBoardFull() { return DiscCount[Black] + DiscCount[White] == 64; }
 

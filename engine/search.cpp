@@ -10,7 +10,6 @@ std::array<Line, LineLength> PrincipalVariation{};
 std::int32_t DepthLimit = 0;
 std::int32_t LeafCount = 0;
 double SearchStart = 0.0;
-std::atomic<bool> AbandonSearch = false;
 
 namespace {
 
@@ -41,7 +40,6 @@ bool IsBetterAt(std::int32_t value, int ply) {
 }
 
 bool SearchNode(SearchContext& context, std::int32_t colour) {
-  if (AbandonSearch.load(std::memory_order_relaxed)) return false;
   const std::int32_t opp = 3 - colour;
   context.Depth += 1;
   const int parent = context.Ply;

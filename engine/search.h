@@ -25,11 +25,6 @@ extern std::array<Line, LineLength> PrincipalVariation;
 extern std::int32_t DepthLimit;
 extern std::int32_t LeafCount;
 extern double SearchStart;  // clock reading in days when the computer starts to think
-// Set from any thread to stop the literal form's search, tested at every
-// node; what it leaves behind is then meaningless (Board, History and
-// SquareOrder excepted). The fast form stops on its own token
-// (SelectionContext::Stop).
-extern std::atomic<bool> AbandonSearch;
 
 struct SearchContext {
   std::int32_t Depth = 0;    // plies played below the root, passes not counted

@@ -76,7 +76,7 @@ void RunPassInOrder(PassKind kind, bool twoPasses) {
   PrincipalVariation[0].fill(NoMove);
   const bool reorder = kind == PassKind::Final && twoPasses;
 
-  for (std::int32_t i = 1; i <= MoveListCount && !AbandonSearch.load(std::memory_order_relaxed); ++i) {
+  for (std::int32_t i = 1; i <= MoveListCount; ++i) {
     const Square move = MoveList[i];
     context.PassRun = 0;
     if (kind == PassKind::Preliminary) PlyScore[0] = -Infinity;  // each root move gets its exact score

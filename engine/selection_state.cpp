@@ -73,7 +73,6 @@ SelectionResult SelectMoveLiterally(const SelectionInput& input) {
   NewBestMoveHook = outerHook;
   LiteralResult = nullptr;
   result.searched = SelectionSearched;
-  result.stopped = AbandonSearch.load();
   result.figures = {DepthLimit, PlyScore[0], LeafCount, PrincipalVariation[0]};
   if (result.searched) result.countedLeaves = CountedLeaves;
   return result;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <system_error>
@@ -97,13 +98,30 @@ std::string UniqueSuffix(int attempt) {
   return suffix;
 }
 
+// The start of a new file's hidden name beside the target: "." and the
+// target's name, then "-" before the six letters. A target's name may be as
+// long as the folder allows: it is then cut, at the start of a character, so
+// that the whole name fits.
+std::string HiddenNameStart(const std::string& target) {
+  const std::string folder = FolderOf(target);
+  std::string base = BaseOf(target);
+  const long longest = pathconf(folder.c_str(), _PC_NAME_MAX);
+  const std::size_t room = static_cast<std::size_t>(longest > 0 ? longest : NAME_MAX) - 8;
+  if (base.size() > room) {
+    std::size_t cut = room;
+    while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
+    base.resize(cut);
+  }
+  return folder + "/." + base + "-";
+}
+
 // A new file beside the target, hidden, created with the usual permissions
 // (0666 less the umask, applied by the system); removed when it goes out of
 // scope unless it was put in the target's place.
 class NewFile {
  public:
   explicit NewFile(const std::string& target) {
-    const std::string start = FolderOf(target) + "/." + BaseOf(target) + "-";
+    const std::string start = HiddenNameStart(target);
     for (int attempt = 0; attempt < NewFileAttempts; ++attempt) {
       path_ = start + UniqueSuffix(attempt);
       const int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);

@@ -2,7 +2,8 @@
 #include <cstring>
 
 #include "engine/board.h"
-#include "game/guards.h"
+#include "engine/position.h"
+#include "engine/sides.h"
 #include "game/save_file.h"
 #include "game/state.h"
 
@@ -56,24 +57,33 @@ bool IsSoundStartBoard(const GameFileRecord& record) {
   return true;
 }
 
-// Replays the records on the engine and puts the game back afterwards.
+// Replays the records on a position value from the record's start.
 bool IsReplayable(const GameFileRecord& record) {
-  EngineSnapshot keep;
-  for (int i = 0; i < BoardCells; ++i) Board[i] = record.StartBoard[i];
-  SideToMove = record.StartSide;
-  MoveCount = 0;
+  std::array<std::int32_t, BoardCells> start{};
+  for (int i = 0; i < BoardCells; ++i) start[i] = record.StartBoard[i];
+  PositionValue at = PositionValue::OfBoard(start, record.StartSide);
   for (int k = 0; k < record.MoveCount; ++k) {
     const Square square = record.Moves[k].square;
-    if (square == Pass) {
-      RecordPass();
-    } else if (IsPlayableSquare(square) && IsLegalMove(square, SideToMove)) {
-      PlayMove(square, SideToMove);
-    } else {
-      return false;
-    }
-    SideToMove = 3 - SideToMove;
+    if (square != Pass && !(IsPlayableSquare(square) && at.IsLegal(square))) return false;
+    at.Play(square);
   }
   return true;
+}
+
+// The game's start: the board taken back record by record from the flip
+// counts of History, as TakeBackRecord would, on a copy. Returns the side to
+// move at the start.
+std::int32_t TakeBackToStart(std::array<std::int32_t, BoardCells>& board) {
+  std::int32_t side = SideToMove;
+  for (std::int32_t k = MoveCount; k > 0; --k) {
+    side = 3 - side;
+    const MoveRecord& record = History[k];
+    if (record.square == Pass) continue;
+    board[record.square] = Empty;
+    for (int d = 0; d < 8; ++d)
+      for (int n = 1; n <= record.FlipCounts[d]; ++n) board[record.square + n * DirectionOffsets[d]] = 3 - side;
+  }
+  return side;
 }
 
 }  // namespace
@@ -127,15 +137,9 @@ void FillGameRecord(GameFileRecord& record) {
   record.LevelAndMode = static_cast<std::int16_t>(Level * 256 + GameMode);
   record.MoveCount = static_cast<std::int16_t>(MoveCount);
   for (int k = 0; k < RecordsInSaveFile; ++k) record.Moves[k] = History[k + 1];
-  // The start position is found by taking the whole game back on the engine;
-  // the game is put back as it was when the scope ends.
-  EngineSnapshot keep;
-  while (MoveCount > 0) {
-    SideToMove = 3 - SideToMove;
-    TakeBackRecord(SideToMove);
-  }
-  record.StartSide = static_cast<std::int16_t>(SideToMove);
-  for (int i = 0; i < BoardCells; ++i) record.StartBoard[i] = static_cast<std::int8_t>(Board[i]);
+  std::array<std::int32_t, BoardCells> start = Board;
+  record.StartSide = static_cast<std::int16_t>(TakeBackToStart(start));
+  for (int i = 0; i < BoardCells; ++i) record.StartBoard[i] = static_cast<std::int8_t>(start[i]);
 }
 
 }  // namespace virelle

@@ -34,30 +34,4 @@ class HourglassScope {
   HourglassScope& operator=(const HourglassScope&) = delete;
 };
 
-// The rules engine's position and record, kept aside while the engine is
-// used for a dry run (checking a file, finding a game's start position) and
-// put back when the scope ends.
-class EngineSnapshot {
- public:
-  EngineSnapshot()
-      : board_(Board), discs_(DiscCount), history_(History), moveCount_(MoveCount),
-        side_(SideToMove) {}
-  ~EngineSnapshot() {
-    Board = board_;
-    DiscCount = discs_;
-    History = history_;
-    MoveCount = moveCount_;
-    SideToMove = side_;
-  }
-  EngineSnapshot(const EngineSnapshot&) = delete;
-  EngineSnapshot& operator=(const EngineSnapshot&) = delete;
-
- private:
-  std::array<std::int32_t, BoardCells> board_;
-  std::array<std::int32_t, 3> discs_;
-  std::array<MoveRecord, HistoryCapacity + 1> history_;
-  std::int32_t moveCount_;
-  std::int32_t side_;
-};
-
 }  // namespace virelle

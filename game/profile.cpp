@@ -260,13 +260,16 @@ std::string WithProfileValue(std::string_view contents, std::string_view section
   return result;
 }
 
-std::int32_t GetProfileInt(std::string_view section, std::string_view key, std::int32_t fallback) {
+bool GetProfileText(std::string_view section, std::string_view key, std::string& value) {
   const std::string path = ProfilePath();
   const ProfileLock lock(path, false);
   std::string contents;
+  return ReadProfile(path, contents) == ProfileState::Read && FindProfileValue(contents, section, key, value);
+}
+
+std::int32_t GetProfileInt(std::string_view section, std::string_view key, std::int32_t fallback) {
   std::string value;
-  if (ReadProfile(path, contents) != ProfileState::Read) return fallback;
-  if (!FindProfileValue(contents, section, key, value)) return fallback;
+  if (!GetProfileText(section, key, value)) return fallback;
   return ProfileIntOf(value);
 }
 

@@ -19,6 +19,8 @@ std::string ProfilePath();
 // The key's value read as an integer from its leading decimal digits (blanks
 // skipped, an optional sign; no digits reads 0), or fallback when missing.
 std::int32_t GetProfileInt(std::string_view section, std::string_view key, std::int32_t fallback);
+// The key's value as it stands, blanks around it aside; false when missing.
+bool GetProfileText(std::string_view section, std::string_view key, std::string& value);
 // Stores text as the key's value, creating the file, section and key as
 // needed. False when the file was left as it was: it could not be read whole
 // or written, or another run kept it locked too long.

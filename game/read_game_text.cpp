@@ -1,15 +1,17 @@
 // Reading games from text: the text is first cut into the start position and
-// a list of moves, then the moves are replayed through the rules engine, one
-// by one, so that a square that is not a legal move is refused with its
+// a list of moves, then the moves are replayed on a position value, one by
+// one, so that a square that is not a legal move is refused with its
 // number before anything is taken.
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "engine/board.h"
-#include "game/flow.h"
+#include "engine/engine_position.h"
+#include "engine/position.h"
 #include "game/game_text.h"
-#include "game/guards.h"
 #include "game/state.h"
 
 namespace virelle {
@@ -23,6 +25,7 @@ struct GivenMove {
   Square square;
   std::int32_t colour;
   int number;
+  MoveNote note;
 };
 
 // A text holds at most this many moves worth reading: the record is full long
@@ -49,12 +52,6 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 
 char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
-Square SquareOfText(char column, char row) {
-  const char letter = Upper(column);
-  if (letter < 'A' || letter > 'H' || row < '1' || row > '8') return NoMove;
-  return (row - '0') * 10 + (letter - 'A' + 1);
-}
-
 std::string NameOf(Square square) { return square == Pass ? "PA" : SquareName(square).c_str(); }
 
 // The cell that a character of a position stands for; -1 for none.
@@ -72,24 +69,19 @@ std::int32_t SideOfText(char c) {
   return cell == Black || cell == White ? cell : -1;
 }
 
-bool AddGiven(ParsedText& parsed, Square square, std::int32_t colour, std::string& error) {
+bool AddGiven(ParsedText& parsed, Square square, std::int32_t colour, std::string& error,
+              const MoveNote& note = {}) {
   if (parsed.count == GivenCapacity) {
     error = "move " + std::to_string(parsed.count + 1) + ": a game holds at most " +
             std::to_string(RecordsInSaveFile) + " moves and passes";
     return false;
   }
-  parsed.moves[parsed.count] = {square, colour, parsed.count + 1};
+  parsed.moves[parsed.count] = {square, colour, parsed.count + 1, note};
   ++parsed.count;
   return true;
 }
 
-// --- The replay on the engine -------------------------------------------
-
-bool HasLegalMove(std::int32_t colour) {
-  for (Square s : StandardSquareOrder)
-    if (IsLegalMove(s, colour)) return true;
-  return false;
-}
+// --- The replay ------------------------------------------------------------
 
 int TrailingPasses(const TextGame& game) {
   int passes = 0;
@@ -97,43 +89,36 @@ int TrailingPasses(const TextGame& game) {
   return passes;
 }
 
-bool IsOverOnEngine(const TextGame& game) {
-  return IsBoardFull() || TrailingPasses(game) >= 2 ||
-         (!HasLegalMove(SideToMove) && !HasLegalMove(3 - SideToMove));
-}
+bool IsOver(const TextGame& game, const PositionValue& at) { return TrailingPasses(game) >= 2 || at.IsOver(); }
 
-bool Record(TextGame& game, Square square, int number, std::string& error) {
+bool Record(TextGame& game, PositionValue& at, Square square, int number, std::string& error,
+            const MoveNote& note = {}) {
   if (game.recordCount == RecordsInSaveFile) {
     error = "move " + std::to_string(number) + ": a game holds at most " +
             std::to_string(RecordsInSaveFile) + " moves and passes";
     return false;
   }
-  if (square == Pass) {
-    RecordPass();
-  } else {
-    PlayMove(square, SideToMove);
-  }
+  at.Play(square);
+  game.notes[game.recordCount] = note;
   game.records[game.recordCount++] = square;
-  SwitchSides();
   return true;
 }
 
-// Plays one given move on the engine, where `game` stands, and records it.
-bool ReplayGiven(TextGame& game, const GivenMove& given, std::string& error) {
+// Plays one given move at `at`, where `game` stands, and records it.
+bool ReplayGiven(TextGame& game, PositionValue& at, const GivenMove& given, std::string& error) {
   const std::string where = "move " + std::to_string(given.number) + ": ";
   const std::string name = NameOf(given.square);
   // The game is over; only the passes that record its end may still come.
-  const bool over = IsBoardFull() || TrailingPasses(game) >= 2 ||
-                    (given.square != Pass && !HasLegalMove(SideToMove) && !HasLegalMove(3 - SideToMove));
+  const bool over = at.Empties() == 0 || TrailingPasses(game) >= 2 || (given.square != Pass && at.IsOver());
   if (over) {
     error = where + name + " comes after the end of the game";
     return false;
   }
   // A forced pass that the text left out.
-  const bool otherColour = given.colour != 0 && given.colour != SideToMove;
+  const bool otherColour = given.colour != 0 && given.colour != at.side;
   const bool impliedPass = given.square != Pass || otherColour;
-  if (impliedPass && !HasLegalMove(SideToMove) && (otherColour || given.colour == 0)) {
-    if (!Record(game, Pass, given.number, error)) return false;
+  if (impliedPass && at.MustPass() && (otherColour || given.colour == 0)) {
+    if (!Record(game, at, Pass, given.number, error)) return false;
     // That pass may be the second of the end: what was given comes after it.
     if (TrailingPasses(game) >= 2) {
       error = where + name + " comes after the end of the game";
@@ -141,41 +126,39 @@ bool ReplayGiven(TextGame& game, const GivenMove& given, std::string& error) {
     }
   } else if (otherColour) {
     error = where + name + " is given to " + ColourName(given.colour) + ", but " +
-            ColourName(SideToMove) + " is to move";
+            ColourName(at.side) + " is to move";
     return false;
   }
   if (given.square == Pass) {
-    if (HasLegalMove(SideToMove)) {
-      error = where + "a pass, but " + std::string(ColourName(SideToMove)) + " has a legal move";
+    if (!at.MustPass()) {
+      error = where + "a pass, but " + std::string(ColourName(at.side)) + " has a legal move";
       return false;
     }
-  } else if (!IsLegalMove(given.square, SideToMove)) {
-    error = where + name + " is not a legal move for " + ColourName(SideToMove);
+  } else if (!at.IsLegal(given.square)) {
+    error = where + name + " is not a legal move for " + ColourName(at.side);
     return false;
   }
-  return Record(game, given.square, given.number, error);
+  return Record(game, at, given.square, given.number, error, given.note);
 }
 
 // A game that neither side can go on with ends with two passes, as the
 // game's turn loop records them.
-void RecordFinalPasses(TextGame& game) {
-  if (IsBoardFull()) return;
-  while (TrailingPasses(game) < 2 && game.recordCount < RecordsInSaveFile &&
-         !HasLegalMove(SideToMove) && !HasLegalMove(3 - SideToMove)) {
-    RecordPass();
+void RecordFinalPasses(TextGame& game, PositionValue& at) {
+  if (at.Empties() == 0) return;
+  while (TrailingPasses(game) < 2 && game.recordCount < RecordsInSaveFile && at.IsOver()) {
+    at.Play(Pass);
+    game.notes[game.recordCount] = {};
     game.records[game.recordCount++] = Pass;
-    SwitchSides();
   }
 }
 
 bool ReplayParsed(ParsedText& parsed, TextGame& game, std::string& error) {
-  EngineSnapshot keep;
   TextGame replayed = parsed.game;
   replayed.recordCount = 0;
-  PutTextGameOnEngine(replayed);
+  PositionValue at = PositionValue::OfCells(replayed.cells, replayed.startSide);
   for (int i = 0; i < parsed.count; ++i)
-    if (!ReplayGiven(replayed, parsed.moves[i], error)) return false;
-  RecordFinalPasses(replayed);
+    if (!ReplayGiven(replayed, at, parsed.moves[i], error)) return false;
+  RecordFinalPasses(replayed, at);
   game = replayed;
   return true;
 }
@@ -198,7 +181,7 @@ bool ParseMoveList(std::string_view text, std::size_t at, ParsedText& parsed, st
       at += 2;
     } else if (at + 1 < text.size() && std::isalpha(static_cast<unsigned char>(c)) &&
                text[at + 1] >= '0' && text[at + 1] <= '9') {
-      const Square square = SquareOfText(c, text[at + 1]);
+      const Square square = SquareOfName(c, text[at + 1]);
       if (square == NoMove) {
         error = At(at) + ": '" + std::string(text.substr(at, 2)) + "' is not a square";
         return false;
@@ -271,6 +254,32 @@ bool ParseBoardValue(std::string_view value, ParsedText& parsed, std::string& er
   return true;
 }
 
+// A figure of a move's "/eval/time": a plain decimal number, or nothing
+// when the text is anything else (other programs' notes are not ours to refuse).
+std::optional<double> NoteFigure(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  if (text.empty() || text.size() > 24) return std::nullopt;
+  const std::string copy(text);
+  char* end = nullptr;
+  const double figure = std::strtod(copy.c_str(), &end);
+  if (end != copy.c_str() + copy.size() || !std::isfinite(figure) || std::fabs(figure) > 1e9) return std::nullopt;
+  for (char c : copy)  // no hexadecimal figures, infinities or exponents
+    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+')) return std::nullopt;
+  return figure;
+}
+
+MoveNote NoteOfMove(std::string_view rest) {
+  MoveNote note;
+  if (rest.empty() || rest[0] != '/') return note;
+  rest.remove_prefix(1);
+  const std::size_t slash = rest.find('/');
+  note.eval = NoteFigure(rest.substr(0, slash));
+  if (slash != std::string_view::npos) note.seconds = NoteFigure(rest.substr(slash + 1));
+  if (note.seconds && *note.seconds < 0) note.seconds.reset();
+  return note;
+}
+
 bool ParseMoveValue(std::string_view name, std::string_view value, ParsedText& parsed, std::string& error) {
   std::size_t at = 0;
   while (at < value.size() && IsBlank(value[at])) ++at;
@@ -279,16 +288,25 @@ bool ParseMoveValue(std::string_view name, std::string_view value, ParsedText& p
   const std::string_view move = value.substr(at, end - at);
   const std::int32_t colour = name == "B" ? Black : White;
   const std::string where = "move " + std::to_string(parsed.count + 1) + ": ";
+  const MoveNote note = NoteOfMove(value.substr(end));
   if (move.size() == 2 && Upper(move[0]) == 'P' && Upper(move[1]) == 'A')
-    return AddGiven(parsed, Pass, colour, error);
-  const Square square = move.size() == 2 ? SquareOfText(move[0], move[1]) : NoMove;
+    return AddGiven(parsed, Pass, colour, error, note);
+  const Square square = move.size() == 2 ? SquareOfName(move[0], move[1]) : NoMove;
   if (square == NoMove) {
     std::string shown;
     for (char c : move.substr(0, 12)) shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
     error = where + std::string(name) + "[" + shown + "] is not a square";
     return false;
   }
-  return AddGiven(parsed, square, colour, error);
+  return AddGiven(parsed, square, colour, error, note);
+}
+
+// A name or a clock kept from the record: printable, and short enough for
+// any list or record written back.
+std::string KeptText(std::string_view value) {
+  std::string kept;
+  for (char c : value.substr(0, 80)) kept += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? ' ' : c;
+  return kept;
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
@@ -315,6 +333,9 @@ bool TakeProperty(std::string_view name, std::string_view value, ParsedText& par
     return ParseBoardValue(value, parsed, error);
   }
   if (name == "B" || name == "W") return ParseMoveValue(name, value, parsed, error);
+  if (name == "PB") parsed.game.blackName = KeptText(value);
+  if (name == "PW") parsed.game.whiteName = KeptText(value);
+  if (name == "TI") parsed.game.clock = KeptText(value);
   return true;  // other properties (players, date, times, ...) say nothing about the moves
 }
 
@@ -386,6 +407,17 @@ std::size_t SkipBlanks(std::string_view text) {
   return at;
 }
 
+// GGS writes the number of games before its records ("1 (;GM[Othello]...;)"):
+// a count followed by a record is read over.
+std::size_t SkipGgsCount(std::string_view text, std::size_t at) {
+  std::size_t end = at;
+  while (end < text.size() && end - at < 9 && text[end] >= '0' && text[end] <= '9') ++end;
+  if (end == at) return at;
+  std::size_t record = end;
+  while (record < text.size() && IsBlank(text[record])) ++record;
+  return record < text.size() && text[record] == '(' ? record : at;
+}
+
 }  // namespace
 
 TextGame StandardTextGame() {
@@ -399,12 +431,16 @@ TextGame StandardTextGame() {
   return game;
 }
 
+PositionValue TextGameStart(const TextGame& game) { return PositionValue::OfCells(game.cells, game.startSide); }
+
+PositionValue PositionAfterTextGame(const TextGame& game) {
+  PositionValue at = TextGameStart(game);
+  for (int k = 0; k < game.recordCount; ++k) at.Play(game.records[k]);
+  return at;
+}
+
 void PutTextGameOnEngine(const TextGame& game) {
-  Board.fill(Border);
-  for (int i = 0; i < 64; ++i) Board[(i / 8 + 1) * 10 + i % 8 + 1] = game.cells[i];
-  RecountDiscs();
-  SideToMove = game.startSide;
-  MoveCount = 0;
+  PutOnEngine(TextGameStart(game));
   for (int k = 0; k < game.recordCount; ++k) {
     if (game.records[k] == Pass) {
       RecordPass();
@@ -417,7 +453,7 @@ void PutTextGameOnEngine(const TextGame& game) {
 
 bool ReadGameText(std::string_view text, TextGame& game, std::string& error) {
   ParsedText parsed;
-  const std::size_t at = SkipBlanks(text);
+  const std::size_t at = SkipGgsCount(text, SkipBlanks(text));
   bool read;
   if (at < text.size() && text[at] == '(') {
     read = ParseGgf(text, at, parsed, error);
@@ -431,22 +467,20 @@ bool ReadGameText(std::string_view text, TextGame& game, std::string& error) {
 
 bool ReadGgfGame(std::string_view text, TextGame& game, std::string& error) {
   ParsedText parsed;
-  return ParseGgf(text, SkipBlanks(text), parsed, error) && ReplayParsed(parsed, game, error);
+  return ParseGgf(text, SkipGgsCount(text, SkipBlanks(text)), parsed, error) && ReplayParsed(parsed, game, error);
 }
 
 bool AppendTextMove(TextGame& game, Square square, std::string& error) {
-  EngineSnapshot keep;
   TextGame extended = game;
-  PutTextGameOnEngine(extended);
-  if (!ReplayGiven(extended, {square, 0, game.recordCount + 1}, error)) return false;
+  PositionValue at = PositionAfterTextGame(extended);
+  if (!ReplayGiven(extended, at, {square, 0, game.recordCount + 1, {}}, error)) return false;
   game = extended;
   return true;
 }
 
 TextGameEnd EndOfTextGame(const TextGame& game) {
-  EngineSnapshot keep;
-  PutTextGameOnEngine(game);
-  return {SideToMove, DiscCount[Black], DiscCount[White], IsOverOnEngine(game)};
+  const PositionValue at = PositionAfterTextGame(game);
+  return {at.side, at.CountOf(Black), at.CountOf(White), IsOver(game, at)};
 }
 
 }  // namespace virelle

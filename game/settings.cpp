@@ -1,5 +1,6 @@
 #include "game/settings.h"
 
+#include <optional>
 #include <string>
 
 #include "engine/sides.h"
@@ -15,8 +16,9 @@ namespace {
 
 constexpr const char* Section = "Virelle Windows";
 bool settingsWritten = false;
-// Reflexion as it stood in the profile: -1 when absent (thinking ahead on).
-int reflexionRead = -1;
+// Reflexion as it stood in the profile, whatever it says; none when absent.
+// Only "0" turns thinking ahead off.
+std::optional<std::string> reflexionRead;
 
 }  // namespace
 
@@ -25,8 +27,10 @@ void ReadSettings() {
   if (Level < 1 || Level > 9) Level = 4;
   if (GetProfileInt(Section, "Trace", 0) == 1) TraceEnabled = true;
   TraceAtStart = TraceEnabled;
-  reflexionRead = GetProfileInt(Section, "Reflexion", -1);
-  ThinkAheadEnabled = reflexionRead != 0;
+  std::string reflexion;
+  reflexionRead.reset();
+  if (GetProfileText(Section, "Reflexion", reflexion)) reflexionRead = reflexion;
+  ThinkAheadEnabled = reflexionRead != "0";
   settingsWritten = false;
 }
 
@@ -38,7 +42,7 @@ void WriteSettings() {
   WriteProfileString(Section, "Niveau", std::to_string(Level));
   if (TraceEnabled != TraceAtStart) WriteProfileString(Section, "Trace", TraceEnabled ? "1" : "0");
   // No window sets it: it goes back as it was read, and stays absent when it was.
-  if (reflexionRead != -1) WriteProfileString(Section, "Reflexion", reflexionRead == 0 ? "0" : "1");
+  if (reflexionRead) WriteProfileString(Section, "Reflexion", *reflexionRead);
 }
 
 }  // namespace virelle

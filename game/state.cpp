@@ -11,7 +11,6 @@ std::int32_t RedoLimit = 0;
 bool EditMode = false;
 bool Busy = false;
 bool TraceEnabled = false;
-bool TimerFired = false;
 bool Closing = false;
 
 bool IsRecordFull() { return MoveCount >= RecordsInSaveFile; }

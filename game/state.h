@@ -18,7 +18,6 @@ extern std::int32_t RedoLimit;     // 0, or the last record that redo may replay
 extern bool EditMode;
 extern bool Busy;                  // a long operation runs; what acts meanwhile: commands.h
 extern bool TraceEnabled;          // the analysis panel shows the search
-extern bool TimerFired;
 // The main window has gone: nothing more is shown, waits end, the search stops.
 extern bool Closing;
 

@@ -5,7 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/bitboard.h"
 #include "engine/board.h"
+#include "engine/engine_position.h"
+#include "engine/position.h"
 #include "engine/parallel_search.h"
 #include "engine/search.h"
 #include "game/search_wake.h"
@@ -203,44 +206,53 @@ bool PersonToMove() {
          SideToMove == HumanColour;
 }
 
+// The record of a move on `square` that turns over `flips`: how many discs
+// along each direction, as PlayMove writes it.
+MoveRecord RecordOf(Square square, Bitboard flips) {
+  const auto IsOnBoard = [](Square s) { return s / 10 >= 1 && s / 10 <= 8 && s % 10 >= 1 && s % 10 <= 8; };
+  MoveRecord record{};
+  record.square = static_cast<std::int16_t>(square);
+  for (std::size_t k = 0; k < DirectionOffsets.size(); ++k) {
+    std::int16_t n = 0;
+    for (Square s = square + DirectionOffsets[k]; IsOnBoard(s) && (flips & BitOf(s)) != 0; s += DirectionOffsets[k]) ++n;
+    record.FlipCounts[k] = n;
+  }
+  return record;
+}
+
 // The computer's turn after the person plays `square`: its input as the
 // turn would build it, when the turn would search (two moves or more, the
-// game not over). The position is put back as it was.
-bool InputAfter(Square square, SelectionInput& input) {
-  const std::array<std::int32_t, BoardCells> board = Board;
-  const std::array<std::int32_t, 3> discs = DiscCount;
-  const std::int32_t moveCount = MoveCount;
-  const MoveRecord record = History[MoveCount + 1];
-  const std::int32_t side = SideToMove;
-  PlayMove(square, SideToMove);
-  SwitchSides();
-  int computerMoves = 0;
-  if (!IsBoardFull() && !IsRecordFull()) {
-    for (Square s : StandardSquareOrder) computerMoves += IsLegalMove(s, SideToMove) ? 1 : 0;
-  }
+// game not over). Computed on the position as a value: the game's own
+// position is only read.
+bool InputAfter(const PositionValue& position, Square square, SelectionInput& input) {
+  const PositionValue after = position.After(square);
+  const bool recordFull = MoveCount + 1 >= RecordsInSaveFile;
+  const int computerMoves = after.Empties() == 0 || recordFull ? 0 : CountBits(after.Moves());
+  if (computerMoves < 2) return false;
   // After a move the record is never empty: the opening move is never the
   // choice, so building the input draws nothing from the random generator.
-  if (computerMoves >= 2) input = CurrentSelectionInput();
-  Board = board;
-  DiscCount = discs;
-  MoveCount = moveCount;
-  History[MoveCount + 1] = record;
-  SideToMove = side;
-  return computerMoves >= 2;
+  input = CurrentPositionInput();
+  input.board.fill(Border);
+  const std::array<std::int32_t, 64> cells = after.Cells();
+  for (int bit = 0; bit < 64; ++bit) input.board[SquareOfBit(bit)] = cells[bit];
+  input.moveCount = MoveCount + 1;
+  input.lastRecord = RecordOf(square, position.FlipsOf(square));
+  input.computerColour = after.side;
+  return true;
 }
 
 // The reply that the computer's last line expected first, then the others
 // in the fixed order of the squares.
 int AheadInputs(std::array<SelectionInput, AheadCapacity>& inputs) {
+  const PositionValue position = PositionOnEngine();
   int count = 0;
   const Line& line = PrincipalVariation[0];
   const Square expected = line[0] > 0 && line[1] > 0 && line[1] < 99 ? line[1] : NoMove;
-  if (expected != NoMove && Board[expected] == Empty && IsLegalMove(expected, SideToMove) &&
-      InputAfter(expected, inputs[count]))
+  if (expected != NoMove && position.IsLegal(expected) && InputAfter(position, expected, inputs[count]))
     ++count;
   for (Square s : StandardSquareOrder) {
     if (count == AheadCapacity) break;
-    if (s != expected && IsLegalMove(s, SideToMove) && InputAfter(s, inputs[count])) ++count;
+    if (s != expected && position.IsLegal(s) && InputAfter(position, s, inputs[count])) ++count;
   }
   return count;
 }

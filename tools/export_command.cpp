@@ -1,6 +1,9 @@
 // `export`: a saved game as other Othello programs read it, a move list or a
 // GGF record.
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -65,15 +68,25 @@ std::string PlayerName(const GameFileRecord& record, std::int32_t colour) {
   return "Humain";
 }
 
+// When the game was saved, for the record's date: a saved game holds no date
+// of its own, and its file's last change is the save.
+std::optional<std::int64_t> SavedAt(const std::string& file) {
+  struct stat status {};
+  if (stat(file.c_str(), &status) != 0) return std::nullopt;
+  return static_cast<std::int64_t>(status.st_mtime);
+}
+
 }  // namespace
 
 int ExportCommand(Arguments arguments) {
   const ExportRequest request = ParseExportArguments(arguments);
   const GameFileRecord record = ReadSoundRecord(request.file);
   const TextGame game = TextGameOfRecord(record);
-  const std::string text = request.ggf
-                               ? GgfText(game, PlayerName(record, Black), PlayerName(record, White))
-                               : MoveListText(game);
+  // A saved game holds no clock and no evaluation of its moves: its record
+  // has no TI and no /eval/time.
+  const std::string black = PlayerName(record, Black), white = PlayerName(record, White);
+  const std::string text = request.ggf ? GgfText(game, GgfHeader{black, white, SavedAt(request.file)})
+                                       : MoveListText(game);
   std::printf("%s\n", text.c_str());
   return 0;
 }

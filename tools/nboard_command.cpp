@@ -18,7 +18,6 @@
 #include "engine/search.h"
 #include "engine/sides.h"
 #include "game/game_text.h"
-#include "game/guards.h"
 #include "tools/command_line.h"
 #include "tools/commands.h"
 #include "tools/nboard_search.h"
@@ -189,12 +188,8 @@ class NboardSession {
 
   // The position after the game, for the search.
   Position CurrentGamePosition() {
-    EngineSnapshot keep;
-    PutTextGameOnEngine(game_);
-    Position position;
-    for (int i = 0; i < 64; ++i) position.cells[i] = Board[(i / 8 + 1) * 10 + i % 8 + 1];
-    position.sideToMove = SideToMove;
-    return position;
+    const PositionValue after = PositionAfterTextGame(game_);
+    return {after.Cells(), after.side};
   }
 
   // `go`: the move the computer would play in the game, not played.

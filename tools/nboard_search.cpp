@@ -9,7 +9,7 @@
 #include "engine/board.h"
 #include "engine/fast_search.h"
 #include "engine/evaluate.h"
-#include "engine/bitboard.h"
+#include "engine/position.h"
 #include "engine/random.h"
 #include "engine/search.h"
 #include "engine/select.h"
@@ -27,20 +27,9 @@ std::int32_t DiscsOf(const Position& position) {
   return discs;
 }
 
-// The side to move's discs and the other side's, as masks: cell i is bit i.
-std::pair<Bitboard, Bitboard> MasksOf(const Position& position) {
-  Bitboard mover = 0, other = 0;
-  for (int i = 0; i < 64; ++i) {
-    if (position.cells[i] == position.sideToMove) mover |= Bitboard{1} << i;
-    else if (position.cells[i] != Empty) other |= Bitboard{1} << i;
-  }
-  return {mover, other};
-}
-
 // The legal moves of the side to move in the order of the squares' preference.
 std::vector<Square> MovesOf(const Position& position) {
-  const auto [mover, other] = MasksOf(position);
-  const Bitboard legal = LegalMoves(mover, other);
+  const Bitboard legal = ValueOf(position).Moves();
   std::vector<Square> moves;
   for (Square s : StandardSquareOrder)
     if ((legal >> BitOfSquare(s)) & 1) moves.push_back(s);
@@ -86,10 +75,10 @@ NboardChoice ChoiceFigures(const SelectionResult& result) {
 NboardChoice ValueOf(SelectionContext& context, const Position& position, std::int32_t depth) {
   const std::int32_t discs = DiscsOf(position);
   if (!HasMove(position) && !HasMove(PositionAfter(position, Pass))) {
-    const auto [mover, other] = MasksOf(position);
+    const PositionValue value = ValueOf(position);
     NboardChoice end;
     end.searched = end.exact = true;
-    end.score = FinalScoreOfCounts(CountBits(mover), CountBits(other));
+    end.score = FinalScoreOfCounts(value.CountOf(value.side), value.CountOf(3 - value.side));
     return end;
   }
   const SelectionResult result =
@@ -151,20 +140,11 @@ std::int32_t LevelForDepth(std::int32_t depth, std::int32_t discs) {
   return best;
 }
 
-bool HasMove(const Position& position) {
-  const auto [mover, other] = MasksOf(position);
-  return LegalMoves(mover, other) != 0;
-}
+bool HasMove(const Position& position) { return !ValueOf(position).MustPass(); }
 
 Position PositionAfter(const Position& position, Square move) {
-  Position after = position;
-  after.sideToMove = 3 - position.sideToMove;
-  if (move == Pass) return after;
-  const auto [mover, other] = MasksOf(position);
-  const Bitboard flips = Flips(BitOfSquare(move), mover, other) | BitOf(move);
-  for (int i = 0; i < 64; ++i)
-    if ((flips >> i) & 1) after.cells[i] = position.sideToMove;
-  return after;
+  const PositionValue after = ValueOf(position).After(move);
+  return {after.Cells(), after.side};
 }
 
 // The protocol's searches, one at a time, on a context of their own.

@@ -1,6 +1,7 @@
 #include "tools/position.h"
 
 #include "engine/board.h"
+#include "engine/engine_position.h"
 #include "engine/sides.h"
 #include "tools/command_line.h"
 
@@ -32,10 +33,6 @@ std::string Printable(char c) {
   return std::string("'") + c + "'";
 }
 
-Square SquareAt(std::size_t index) {
-  return static_cast<Square>((index / 8 + 1) * 10 + index % 8 + 1);
-}
-
 }  // namespace
 
 Position ParsePosition(std::string_view text) {
@@ -49,7 +46,7 @@ Position ParsePosition(std::string_view text) {
   for (std::size_t i = 0; i < SquareCount; ++i) {
     const std::int32_t cell = CellOf(text[i]);
     if (cell < 0) {
-      throw CommandLineError("position: square " + std::string(SquareName(SquareAt(i)).c_str()) +
+      throw CommandLineError("position: square " + std::string(SquareName(SquareOfBit(static_cast<int>(i))).c_str()) +
                              " is " + Printable(text[i]) + ", not X, *, O, - or .");
     }
     position.cells[i] = cell;
@@ -72,27 +69,20 @@ Position ParsePosition(std::string_view text) {
   return position;
 }
 
-void SetUpPosition(const Position& position) {
-  Board.fill(Border);
-  DiscCount = {0, 0, 0};
-  for (std::size_t i = 0; i < SquareCount; ++i) {
-    const std::int32_t cell = position.cells[i];
-    Board[SquareAt(i)] = cell;
-    if (cell != Empty) ++DiscCount[cell];
-  }
-  SideToMove = position.sideToMove;
-  MoveCount = 0;
+PositionValue ValueOf(const Position& position) {
+  return PositionValue::OfCells(position.cells, position.sideToMove);
 }
 
-std::string CurrentPosition() {
+void SetUpPosition(const Position& position) { PutOnEngine(ValueOf(position)); }
+
+std::string PositionText(const PositionValue& position) {
   std::string text;
-  for (std::size_t i = 0; i < SquareCount; ++i) {
-    const std::int32_t cell = Board[SquareAt(i)];
-    text += cell == Black ? 'X' : cell == White ? 'O' : '-';
-  }
+  for (std::int32_t cell : position.Cells()) text += cell == Black ? 'X' : cell == White ? 'O' : '-';
   text += ' ';
-  text += SideToMove == Black ? 'X' : 'O';
+  text += position.side == Black ? 'X' : 'O';
   return text;
 }
+
+std::string CurrentPosition() { return PositionText(PositionOnEngine()); }
 
 }  // namespace virelle::tool

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/position.h"
+
 namespace virelle::tool {
 
 constexpr std::string_view StartPosition =
@@ -21,11 +23,16 @@ struct Position {
 // Raises CommandLineError naming what is wrong with text.
 Position ParsePosition(std::string_view text);
 
+// The position as a value, for what-ifs.
+PositionValue ValueOf(const Position& position);
+
 // Puts the position on Board (with its border ring) and sets DiscCount,
 // SideToMove and MoveCount = 0: the position becomes the start of the record.
 void SetUpPosition(const Position& position);
 
-// The engine's current Board and SideToMove in the form ParsePosition reads.
+// A position in the form ParsePosition reads.
+std::string PositionText(const PositionValue& position);
+// The engine's current Board and SideToMove in that form.
 std::string CurrentPosition();
 
 }  // namespace virelle::tool

@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "engine/squares.h"
 #include "game/state.h"
 #include "ui/board_cursor.h"
 #include "ui/board_speech.h"
@@ -19,8 +20,9 @@ namespace {
 constexpr int Rows = 8;
 constexpr int Columns = 8;
 
-Square SquareOfIndex(int index) { return (index / Columns + 1) * 10 + index % Columns + 1; }
-int IndexOfSquare(Square square) { return (square / 10 - 1) * Columns + square % 10 - 1; }
+// A cell's index is the square's bit: A1, B1, ..., H8.
+Square SquareOfIndex(int index) { return SquareOfBit(index); }
+int IndexOfSquare(Square square) { return BitOfSquare(square); }
 
 QString Text(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 

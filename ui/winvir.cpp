@@ -62,6 +62,7 @@ Twinvir::Twinvir() {
     move(screen->availableGeometry().center() - rect().center());
   FormCreate();
   CreateKeyboard(client);
+  CreateFocusKeeper();
 }
 
 void Twinvir::CreateBoardArea(QWidget* client) {

@@ -121,7 +121,11 @@ class Twinvir : public QMainWindow, public GameView {
   void Coupsuivant1Click();
   void AnnulerCoupClick();
   void Apropos1Click();
-  void TimerTimer();
+  // The main window back (winvir_focus.cpp): active again, its menu closed,
+  // a dialog or a box over it closed. The board takes the focus.
+  void FormActivate();
+  void MainMenu1Close();
+  void DialogClose();
 
   // The board view.
   void DrawIndicator(PaintBox* box, std::int32_t colour);
@@ -162,6 +166,8 @@ class Twinvir : public QMainWindow, public GameView {
   void ShowBox(QMessageBox& box);
   // The keyboard and what a screen reader is told (winvir_keyboard.cpp).
   void CreateKeyboard(QWidget* client);
+  void CreateFocusKeeper();
+  bool BoardHasFocus() const;
   void DrawCursor(bool shown);
   void MoveCursor(Square square);
   void PressCursor(PointerButton button);

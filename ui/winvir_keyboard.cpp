@@ -13,6 +13,7 @@
 #include "ui/board_cursor.h"
 #include "ui/board_input.h"
 #include "ui/canvas.h"
+#include "ui/insert_key.h"
 #include "ui/paint_box.h"
 #include "ui/winvir.h"
 
@@ -70,6 +71,7 @@ void Twinvir::CreateKeyboard(QWidget* client) {
   PionBlanc->onFocusIn = [this](Qt::FocusReason reason) { PionBlancEnter(reason); };
   PionBlanc->onFocusOut = [this] { PionBlancExit(); };
   vircase->setFocus();
+  new InsertKeyWatch(this, [this] { Coupsuivant1->trigger(); });
   Cursor = BoardCursor{};
   ShowPicture();
   NewsSince(told_, false);

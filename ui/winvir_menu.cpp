@@ -12,6 +12,7 @@
 #include "ui/board_accessible.h"
 #include "ui/board_cursor.h"
 #include "ui/forms.h"
+#include "ui/key_names.h"
 #include "ui/paint_box.h"
 #include "ui/winvir.h"
 
@@ -54,6 +55,7 @@ void SetMark(QAction* item, bool on) {
 }  // namespace
 
 void Twinvir::CreateMenu() {
+  InstallKeyNames();
   MainMenu1 = menuBar();
   MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
 
@@ -82,10 +84,11 @@ void Twinvir::CreateMenu() {
   N4 = AddSeparator(Options1, "N4");
   Modeedition1 = AddItem(Options1, "Modeedition1", "Mode &Edition", &Twinvir::Modeedition1Click);
   N1 = AddSeparator(Options1, "N1");
-  // The text after the tab is what the menu shows as the key.
-  Coupsuivant1 = AddItem(Options1, "Coupsuivant1", "&Coup suivant\tIns", &Twinvir::Coupsuivant1Click);
-  Coupsuivant1->setShortcut(QKeySequence(Qt::Key_Insert));
-  AnnulerCoup = AddItem(Options1, "AnnulerCoup", "&Annuler le dernier coup\tSuppr", &Twinvir::AnnulerCoupClick);
+  // The menu shows an item's first key beside it ("Ins", "Suppr"); Ctrl+Y is
+  // the key of "Coup suivant" that no screen reader takes for itself.
+  Coupsuivant1 = AddItem(Options1, "Coupsuivant1", "&Coup suivant", &Twinvir::Coupsuivant1Click);
+  Coupsuivant1->setShortcuts({QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  AnnulerCoup = AddItem(Options1, "AnnulerCoup", "&Annuler le dernier coup", &Twinvir::AnnulerCoupClick);
   AnnulerCoup->setShortcut(QKeySequence(Qt::Key_Delete));
 
   N2 = AddMenu(MainMenu1, "N2", "&?");

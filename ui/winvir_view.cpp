@@ -119,18 +119,13 @@ void Twinvir::SetBoardPointer(Pointer shape) { vircase->setCursor(CursorShapeOf(
 
 void Twinvir::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
-void Twinvir::TimerTimer() { TimerFired = true; }
-
 void Twinvir::Wait(int milliseconds) {
   if (milliseconds <= 0 || Closing) return;
   QEventLoop loop;
   QTimer timer;
   timer.setTimerType(Qt::PreciseTimer);
   timer.setSingleShot(true);
-  connect(&timer, &QTimer::timeout, &loop, [this, &loop] {
-    TimerTimer();
-    loop.quit();
-  });
+  connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
   timer.start(milliseconds);
   RunWait(loop);
 }

@@ -26,7 +26,7 @@ void SetPosition(std::string_view cells, std::int32_t side) {
   EXPECT_EQ(cells.size(), 64u);
   for (int i = 0; i < 64 && i < static_cast<int>(cells.size()); ++i) {
     const char c = cells[i];
-    Board[(i / 8 + 1) * 10 + i % 8 + 1] = c == 'X' ? Black : c == 'O' ? White : Empty;
+    Board[SquareOfBit(i)] = c == 'X' ? Black : c == 'O' ? White : Empty;
   }
   StartFromBoard(side);
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/board.h"
+#include "engine/world_score.h"
 #include "game/game_text.h"
 #include "game_test_support.h"
 
@@ -150,9 +151,74 @@ TEST_F(GameText, WritesWhatItReads) {
   EXPECT_EQ(RecordsOf(again), FinishedRecord);
 
   ASSERT_TRUE(ReadGameText("E6F4E3F6G5D6E7F5C5", game, error)) << error;
-  EXPECT_NE(GgfText(game, "a", "b").find("RE[+13.00]"), std::string::npos);
+  EXPECT_NE(GgfText(game, "a", "b").find("RE[+64.00]"), std::string::npos);  // the world's rule
   ASSERT_TRUE(ReadGameText("F5D6", game, error)) << error;
   EXPECT_EQ(GgfText(game, "a", "b").find("RE["), std::string::npos);  // not over: no result
+}
+
+TEST(WorldRule, GivesTheEmptySquaresToTheWinner) {
+  const struct {
+    std::int32_t black, white, own, world;
+  } cases[] = {
+      {33, 31, 2, 2},     // a full board: both rules agree
+      {30, 28, 2, 8},     // 6 empty squares go to Black
+      {28, 30, -2, -8},   // ... or to White
+      {13, 0, 13, 64},    // a wipe-out
+      {0, 9, -9, -64},
+      {30, 30, 0, 0},     // a draw with empty squares stays a draw
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.black) + "-" + std::to_string(c.white));
+    EXPECT_EQ(OwnRuleScore(c.black, c.white), c.own);
+    EXPECT_EQ(WorldRuleScore(c.black, c.white), c.world);
+  }
+}
+
+TEST_F(GameText, GgfRecordsEndWithTheLastMoveAndCarryDateClockAndNotes) {
+  TextGame game;
+  std::string error;
+  // A wipe-out: the game records two passes after C5, the record none.
+  ASSERT_TRUE(ReadGameText("E6F4E3F6G5D6E7F5C5", game, error)) << error;
+  ASSERT_EQ(RecordsOf(game), "E6 F4 E3 F6 G5 D6 E7 F5 C5 ** **");
+  const std::string early = GgfText(game, GgfHeader{"a", "b", 1798919926});
+  EXPECT_EQ(early.substr(early.size() - 12), std::string("W[F5]B[C5];)")) << early;
+  EXPECT_NE(early.find("RE[+64.00]"), std::string::npos) << early;
+  EXPECT_NE(early.find("DT[2027.01.02_19:58:46.GMT]B[E6]"), std::string::npos) << early;
+  EXPECT_EQ(early.find("PA"), std::string::npos) << early;
+  TextGame again;
+  ASSERT_TRUE(ReadGgfGame(early, again, error)) << error;
+  EXPECT_EQ(RecordsOf(again), RecordsOf(game));  // the passes of the end come back
+
+  // A pass in the middle of a game stays: it tells who moves next.
+  ASSERT_TRUE(ReadGameText(FinishedMoves, game, error)) << error;
+  EXPECT_NE(GgfText(game, "a", "b").find("B[H3]W[PA]B[A4]"), std::string::npos);
+
+  // A server's record: the game count before it, a clock, moves with
+  // evaluations and times, a result with a suffix.
+  const std::string served =
+      "1 (;GM[Othello]PC[GGS/os]DT[2003.02.25_11:35:51.GMT]PB[alpha]PW[beta]TI[05:00//02:00]TY[8]"
+      "RE[+12.000:r]BO[8 " + std::string(StartCells) + " *]B[d3//0.01]W[c5/-2.00/0.02]B[f6/1.5/x]W[pa/y];)";
+  EXPECT_FALSE(ReadGgfGame(served, game, error));  // White may move after F6: the pass is refused
+  const std::string sound = served.substr(0, served.find("W[pa")) + ";)";
+  ASSERT_TRUE(ReadGgfGame(sound, game, error)) << error;
+  EXPECT_EQ(RecordsOf(game), "D3 C5 F6");
+  EXPECT_EQ(game.blackName, "alpha");
+  EXPECT_EQ(game.clock, "05:00//02:00");
+  EXPECT_FALSE(game.notes[0].eval);
+  EXPECT_EQ(game.notes[0].seconds, 0.01);
+  EXPECT_EQ(game.notes[1].eval, -2.0);
+  EXPECT_EQ(game.notes[2].eval, 1.5);
+  EXPECT_FALSE(game.notes[2].seconds);  // "x" is no time
+  const std::string written = GgfText(game, "alpha", "beta");
+  EXPECT_NE(written.find("TI[05:00//02:00]B[D3//0.01]W[C5/-2.00/0.02]B[F6/1.50];)"), std::string::npos) << written;
+  ASSERT_TRUE(ReadGameText(sound, again, error)) << error;  // import reads the count too
+  EXPECT_EQ(RecordsOf(again), "D3 C5 F6");
+}
+
+TEST(GgfDate, IsWrittenAsTheServerWritesItInUtc) {
+  EXPECT_EQ(GgfDate(0), "1970.01.01_00:00:00.GMT");
+  EXPECT_EQ(GgfDate(951782400), "2000.02.29_00:00:00.GMT");
+  EXPECT_EQ(GgfDate(1798919926), "2027.01.02_19:58:46.GMT");
 }
 
 TEST_F(GameText, AppendsMovesAndTheirForcedPasses) {

@@ -13,9 +13,12 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/select.h"
+#include "game/file_access.h"
 #include "game/flow.h"
 #include "game/save_file.h"
 #include "game/state.h"
@@ -278,6 +281,73 @@ TEST_F(SaveTargets, AFailedWriteChangesNoNameOfAHardLinkedFile) {
 
   EXPECT_EQ(report, "File too large");
   EXPECT_TRUE(StateOf(folder) == before) << NamesOf(StateOf(folder));
+}
+
+// The names in the folder while a save writes its new file.
+std::vector<std::string> NamesDuringWrite;
+fs::path FolderWritten;
+
+ssize_t WriteNotingNames(int fd, const void* bytes, std::size_t length, off_t offset) {
+  for (const auto& entry : fs::directory_iterator(FolderWritten)) {
+    NamesDuringWrite.push_back(entry.path().filename().string());
+  }
+  return pwrite(fd, bytes, length, offset);
+}
+
+bool IsWholeUtf8(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+// Any name the file system takes is saved to, new or over an old game; the
+// new file beside it is hidden, fits the folder, and cuts no character.
+TEST_F(SaveTargets, TheLongestNamesAreSavedTo) {
+  struct Case {
+    std::string name;
+    bool existing;
+  };
+  // 255 bytes, of "é" (two bytes each) but for the end: a cut name must not
+  // split one.
+  std::string accented;
+  for (int i = 0; i < 125; ++i) accented += "\xC3\xA9";
+  accented += "x.vir";
+  const Case cases[] = {
+      {std::string(243, 'a') + ".vir", false}, {std::string(244, 'a') + ".vir", false},
+      {std::string(251, 'b') + ".vir", false}, {std::string(251, 'c') + ".vir", true},
+      {std::string(248, 'd'), true},           {accented, false},
+  };
+  FolderWritten = folder;
+  WriteToFile = &WriteNotingNames;
+  const std::unique_ptr<void, void (*)(void*)> restore(&WriteToFile, [](void*) { WriteToFile = &::pwrite; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.name.size()) + " bytes" + (c.existing ? ", over an old game" : ""));
+    ASSERT_LE(c.name.size(), 255u);
+    if (c.existing) WriteBytes(folder / c.name, OldGame);
+    NamesDuringWrite.clear();
+
+    EXPECT_EQ(SaveAs(folder / c.name), "");
+
+    EXPECT_EQ(ReadBytes(folder / c.name), GameBytes());
+    EXPECT_EQ(StateOf(folder).size(), 1u) << NamesOf(StateOf(folder));
+    bool hidden = false;
+    for (const std::string& name : NamesDuringWrite) {
+      if (name == c.name) continue;
+      hidden = true;
+      EXPECT_EQ(name.front(), '.') << name;
+      EXPECT_LE(name.size(), 255u) << name;
+      EXPECT_TRUE(IsWholeUtf8(name)) << name;
+    }
+    EXPECT_TRUE(hidden);
+    fs::remove(folder / c.name);
+  }
 }
 
 // A termination signal that comes while the new file is being written waits

@@ -112,7 +112,7 @@ TEST_F(Settings, TraceIsWrittenOnlyWhenItChanged) {
 }
 
 // Reflexion: thinking ahead on unless it says 0; written back as it was
-// read, and never added.
+// read, whatever it says, and never added.
 TEST_F(Settings, ReflexionTurnsThinkingAheadOffAndGoesBackAsRead) {
   struct Case {
     const char* profile;
@@ -123,6 +123,12 @@ TEST_F(Settings, ReflexionTurnsThinkingAheadOffAndGoesBackAsRead) {
       {"[Virelle Windows]\nNiveau=4\n", true, "[Virelle Windows]\nNiveau=4\n"},
       {"[Virelle Windows]\nReflexion=0\nNiveau=4\n", false, "[Virelle Windows]\nReflexion=0\nNiveau=4\n"},
       {"[Virelle Windows]\nReflexion=1\nNiveau=4\n", true, "[Virelle Windows]\nReflexion=1\nNiveau=4\n"},
+      // Anything but 0 leaves it on, and is kept as it stands.
+      {"[Virelle Windows]\nReflexion=abc\nNiveau=4\n", true, "[Virelle Windows]\nReflexion=abc\nNiveau=4\n"},
+      {"[Virelle Windows]\nReflexion=\nNiveau=4\n", true, "[Virelle Windows]\nReflexion=\nNiveau=4\n"},
+      {"[Virelle Windows]\nReflexion=0x1\nNiveau=4\n", true, "[Virelle Windows]\nReflexion=0x1\nNiveau=4\n"},
+      {"[Virelle Windows]\nReflexion=7\nNiveau=4\n", true, "[Virelle Windows]\nReflexion=7\nNiveau=4\n"},
+      {"[Virelle Windows]\nReflexion= 0 \nNiveau=4\n", false, "[Virelle Windows]\nReflexion=0\nNiveau=4\n"},
   };
   for (const Case& c : cases) {
     SetProfile(c.profile);

@@ -79,6 +79,37 @@ TEST_F(Records, SavedGamesGoOutAndComeBackAsTheSameGames) {
   }
 }
 
+// Games the saved-game fixtures lack: one that ends before the board is
+// full, one from a set-up with White to move, one with passes inside.
+TEST_F(Records, EarlyEndsSetUpsAndPassesGoOutAndComeBack) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::string ggfEnd;  // how the GGF record ends
+  } cases[] = {
+      {"wipe-out", "E6F4E3F6G5D6E7F5C5", "RE[+64.00]"},
+      {"set-up, White to move", "X--------------------------OX------XO--------------------------O O;F4F3", "B[F3];)"},
+      {"passes inside, full board", "F5F6E6F4F3D3E3C5C6D6C3C2C4D2E2E1F1B7C7G2D1B2C1B8F2B1A1A2A3B6B3G1G3H2H4G4H5G5"
+                                    "H6G6H7G7H1B4H3A4B5A5D7E7A8A7H8G8A6C8D8F8F7E8", "B[E8];)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string saved = PathOf("game.vir");
+    ASSERT_EQ(RunTool({"import", Write("in.txt", c.text), "--save", saved, "--computer", "none"}).status, 0);
+    const ToolResult original = RunTool({"load", saved});
+    const ToolResult ggf = RunTool({"export", saved, "--format", "ggf"});
+    ASSERT_EQ(ggf.status, 0) << ggf.err;
+    EXPECT_NE(ggf.out.find(c.ggfEnd), std::string::npos) << ggf.out;
+    EXPECT_EQ(ggf.out.find("PA];)"), std::string::npos) << "no pass after the end: " << ggf.out;
+    EXPECT_NE(ggf.out.find("]DT[20"), std::string::npos) << "the date of the save: " << ggf.out;
+    for (const std::string& text : {ggf.out, RunTool({"export", saved}).out}) {
+      const std::string back = PathOf("back.vir");
+      ASSERT_EQ(RunTool({"import", Write("out.txt", text), "--save", back, "--computer", "none"}).status, 0);
+      EXPECT_EQ(GameOf(RunTool({"load", back}).out), GameOf(original.out)) << text;
+    }
+  }
+}
+
 TEST_F(Records, ExportWritesMoveListsAndGgfRecords) {
   const std::string finished = std::string(VIRELLE_SAVED_GAMES_DIR) + "/finished.vir";
   const ToolResult moves = RunTool({"export", finished});

@@ -1,4 +1,5 @@
 // The menu bar: items, marks, enabled states and the Insert and Delete keys.
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -44,12 +45,51 @@ TEST_F(MenuTest, TheMenuTreeWithItsCaptionsAndKeys) {
       "Niveau81=Niveau &8", "Niveau91=Niveau &9",
       "Options1=&Options", "Noirs1=Jouer avec les &Noirs", "Blancs1=Jouer avec les &Blancs",
       QString::fromUtf8("DeuxJoueurs=Jeux à &deux joueurs"), "N4=-", "Modeedition1=Mode &Edition", "N1=-",
-      "Coupsuivant1=&Coup suivant\tIns", "AnnulerCoup=&Annuler le dernier coup\tSuppr",
+      "Coupsuivant1=&Coup suivant", "AnnulerCoup=&Annuler le dernier coup",
       "N2=&?", "Apropos1=&A propos...",
   };
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(window->Coupsuivant1->shortcut(), QKeySequence(Qt::Key_Insert));
   EXPECT_EQ(window->AnnulerCoup->shortcut(), QKeySequence(Qt::Key_Delete));
+  // The keys as the menu shows them at the right of the items.
+  EXPECT_EQ(window->Coupsuivant1->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Ins"));
+  EXPECT_EQ(window->AnnulerCoup->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Suppr"));
+  EXPECT_EQ(window->Coupsuivant1->shortcuts(),
+            (QList<QKeySequence>{QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_Y)}));
+}
+
+// The menu "Options" as it looked when the keys were written into the
+// captions ("&Coup suivant\tIns"): the same pixels, the second key of "Coup
+// suivant" shown nowhere; a screen reader reads the names without the keys.
+TEST_F(MenuTest, TheKeysShowAsBeforeAndStayOutOfTheNames) {
+  QMenu drawn;
+  for (QAction* item : window->Options1->actions()) {
+    if (item->isSeparator()) {
+      drawn.addSeparator();
+      continue;
+    }
+    QString caption = item->text();
+    if (item == window->Coupsuivant1) caption += QStringLiteral("\tIns");
+    if (item == window->AnnulerCoup) caption += QStringLiteral("\tSuppr");
+    QAction* copy = drawn.addAction(caption);
+    copy->setCheckable(item->isCheckable());
+    copy->setChecked(item->isChecked());
+    copy->setEnabled(item->isEnabled());
+  }
+  for (bool enabled : {false, true}) {
+    window->Coupsuivant1->setEnabled(enabled);
+    drawn.actions()[window->Options1->actions().indexOf(window->Coupsuivant1)]->setEnabled(enabled);
+    window->Options1->resize(window->Options1->sizeHint());
+    drawn.resize(drawn.sizeHint());
+    EXPECT_EQ(window->Options1->size(), drawn.size());
+    EXPECT_EQ(window->Options1->grab().toImage(), drawn.grab().toImage()) << "enabled " << enabled;
+  }
+  QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(window->Options1);
+  ASSERT_NE(menu, nullptr);
+  QStringList names;
+  for (int i = 0; i < menu->childCount(); ++i) names << menu->child(i)->text(QAccessible::Name);
+  EXPECT_TRUE(names.contains(QStringLiteral("Coup suivant"))) << names.join(u'|').toStdString();
+  EXPECT_TRUE(names.contains(QStringLiteral("Annuler le dernier coup"))) << names.join(u'|').toStdString();
 }
 
 TEST_F(MenuTest, StartUpMarksAndEnabledStates) {

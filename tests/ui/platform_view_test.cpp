@@ -204,13 +204,18 @@ TEST_F(PlatformViewTest, ScreenPointerIsOneOverrideAtMost) {
 
 TEST_F(PlatformViewTest, WaitRunsWindowMessagesUntilItsTimeIsUp) {
   bool ran = false;
+  bool later = false;
   QTimer::singleShot(0, [&] { ran = true; });
-  TimerFired = false;
+  // Due long after the wait's own time: the wait ends by its own timer, before it.
+  QTimer afterwards;
+  afterwards.setSingleShot(true);
+  QObject::connect(&afterwards, &QTimer::timeout, [&] { later = true; });
+  afterwards.start(10000);
   QElapsedTimer clock;
   clock.start();
   Real().Wait(30);
   EXPECT_TRUE(ran);
-  EXPECT_TRUE(TimerFired);
+  EXPECT_FALSE(later);
   EXPECT_GE(clock.elapsed(), 29);
 
   // Nothing to wait for.
