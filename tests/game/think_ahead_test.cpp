@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -25,12 +26,17 @@
 #include "engine/select.h"
 #include "engine/selection.h"
 #include "engine/sides.h"
+#include "game/advanced_options.h"
+#include "game/edit_mode.h"
 #include "game/flow.h"
+#include "game/save_file.h"
 #include "game/state.h"
 #include "game/search_wake.h"
 #include "game/think_ahead.h"
 #include "game/undo.h"
 #include "game_test_support.h"
+#include "search_hold.h"
+#include "ui/board_input.h"
 
 namespace virelle::testing {
 namespace {
@@ -531,6 +537,137 @@ TEST_F(ThinkAheadTest, EditModeTwiceDuringATakenOverSearchLeavesTheTurnToEndIt) 
     EXPECT_EQ(SideToMove, HumanColour);
     Use(view);
   }
+}
+
+
+// Every command of the game, as the windows and the tool issue it.
+struct GameCommand {
+  const char* name;
+  void (*issue)();
+};
+
+std::string CommandFile() {
+  return (std::filesystem::temp_directory_path() / "virelle-commands-during-a-search.vir").string();
+}
+
+constexpr GameCommand GameCommands[] = {
+    {"new game", [] { NewGame(); }},
+    {"colour", [] { ChooseColour(3 - HumanColour); }},
+    {"two players", [] { ChooseTwoPlayers(); }},
+    {"level", [] { ChooseLevel(3); }},
+    {"move", [] {
+       for (Square s : StandardSquareOrder)
+         if (IsLegalMove(s, SideToMove)) return HumanMove(s);
+     }},
+    {"undo", [] { Undo(); }},
+    {"redo", [] { Redo(); }},
+    {"save", [] { SaveGame(); }},
+    {"load", [] { LoadGame(); }},
+    {"press", [] { PressBoard(PointerButton::Left, 250, 150, 400, 400); }},
+    {"pointer", [] { TrackBoardPointer(250, 150, 400, 400); }},
+    {"side to move", [] { ChooseSideToMove(3 - SideToMove); }},
+    {"indicator pointer", [] { TrackIndicatorPointer(); }},
+    {"edit mode", [] { ToggleEditMode(); }},
+    {"edit mode twice", [] {
+       ToggleEditMode();
+       ToggleEditMode();
+     }},
+    {"advanced options", [] {
+       AdvancedOptions options;
+       options.level = 2;
+       ApplyAdvancedOptions(options);
+     }},
+};
+
+// Issues one command at the turn's first wait for its search, then lets a
+// held search go on.
+class CommandInTheSearch : public SilentView {
+ public:
+  explicit CommandInTheSearch(void (*command)()) : command_(command) {
+    fileToOpen = fileToSave = CommandFile();
+  }
+  void WaitForSearch() override {
+    Act();
+    SilentView::WaitForSearch();
+  }
+  void WaitForSearchAtMost(int milliseconds) override {
+    Act();
+    SilentView::WaitForSearchAtMost(milliseconds);
+  }
+  bool acted = false;
+
+ private:
+  void Act() {
+    if (acted) return;
+    acted = true;
+    command_();
+    HalfwayHold::Release();
+    SearchHold::Release();
+  }
+  void (*command_)();
+};
+
+// Whatever the command left, the game is played on to its end: out of edit
+// mode, against the computer at level 1, the person playing the first legal
+// square. A game that would wait for ever fails instead.
+void PlayToTheEnd(GameView& view) {
+  Watchdog watchdog(view);
+  if (EditMode) ToggleEditMode();
+  ChooseLevel(1);
+  ChooseColour(PlayerChoice == White ? White : Black);
+  for (int moves = 0; !IsGameOver() && moves < 80; ++moves) {
+    ASSERT_FALSE(Busy);
+    ASSERT_EQ(SideToMove, HumanColour);
+    Square square = NoMove;
+    for (Square s : StandardSquareOrder)
+      if (square == NoMove && IsLegalMove(s, SideToMove)) square = s;
+    ASSERT_NE(square, NoMove);
+    HumanMove(square);
+  }
+  EXPECT_TRUE(IsGameOver());
+  EXPECT_FALSE(watchdog.Expired());
+  EXPECT_FALSE(Busy);
+}
+
+// Every command, issued while the computer searches on its turn, while it
+// searches a reply ahead on the person's time, and while its turn has taken
+// over that ahead-search: it acts or is refused as the table says, and the
+// game then plays on to its end.
+TEST_F(ThinkAheadTest, EveryCommandDuringEverySearchLeavesAGameThatPlaysToItsEnd) {
+  enum class During { PlainSearch, AheadSearch, TakenOverSearch };
+  for (const During during : {During::PlainSearch, During::AheadSearch, During::TakenOverSearch}) {
+    for (const GameCommand& command : GameCommands) {
+      SCOPED_TRACE(std::string(command.name) + (during == During::PlainSearch   ? " during a plain search"
+                                                : during == During::AheadSearch ? " during an ahead-search"
+                                                                                : " during a taken-over search"));
+      CommandInTheSearch person(command.issue);
+      Use(person);
+      constexpr std::int32_t TheLevel = 7;
+      const Square reply = [] {
+        MiddleGame(TheLevel);
+        return FirstReply();
+      }();
+      const AfterReply after = AfterTheReply(TheLevel, reply);
+      if (during == During::PlainSearch) {
+        ThinkAheadEnabled = false;
+        SearchHold hold;
+        HumanMove(reply);
+      } else {
+        HalfwayHold hold(after.occupied, after.computerMoves + 1);
+        ASSERT_TRUE(ThinkAheadUntilHeld());
+        if (during == During::AheadSearch) {
+          person.WaitForSearchAtMost(0);  // the command, on the person's time
+        } else {
+          HumanMove(reply);
+        }
+      }
+      EXPECT_TRUE(person.acted);
+      PlayToTheEnd(person);
+      StopThinkingAhead();
+      Use(view);
+    }
+  }
+  std::filesystem::remove(CommandFile());
 }
 
 }  // namespace
