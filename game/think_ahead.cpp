@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -107,11 +108,12 @@ class AheadSearches {
       const AheadState state = jobs_[i].state;
       if ((state == AheadState::Running || state == AheadState::Done) && jobs_[i].input == input) found = i;
     }
-    lastAnswer_ = found < 0                                 ? AheadAnswer::None
-                  : jobs_[found].state == AheadState::Done ? AheadAnswer::Done
-                                                            : AheadAnswer::Running;
-    if (lastAnswer_ == AheadAnswer::Done) result = jobs_[found].result;
-    if (lastAnswer_ == AheadAnswer::Running) {
+    const AheadAnswer answer = found < 0                                 ? AheadAnswer::None
+                               : jobs_[found].state == AheadState::Done ? AheadAnswer::Done
+                                                                         : AheadAnswer::Running;
+    lastAnswer_ = answer;
+    if (answer == AheadAnswer::Done) result = jobs_[found].result;
+    if (answer == AheadAnswer::Running) {
       // The runner becomes the turn's: nothing here stops it any more. Its
       // refreshes so far stand for the turn from the last one on.
       AheadRunner& r = RunnerOf(found);
@@ -119,7 +121,8 @@ class AheadSearches {
       r.job = -1;
       adopted.runner = r.runner;
       r.runner->SetRefreshWakes(true);
-      adopted.normalPriority = normalPriority_ = r.runner->SetPriority(SearchPriority::Normal);
+      adopted.normalPriority = r.runner->SetPriority(SearchPriority::Normal);
+      normalPriority_ = adopted.normalPriority;
       // Watched from its start: a search that had no core while the
       // person thought is given up at once.
       adopted.watchedSince = r.since;
@@ -127,7 +130,7 @@ class AheadSearches {
       r.runner->SkipRefreshesTo(std::max(r.runner->Refreshes() - 1, 0));
     }
     ForgetAll();
-    return lastAnswer_;
+    return answer;
   }
 
   void GiveBack(AdoptedSearch& adopted, bool givenUp) {
@@ -155,8 +158,8 @@ class AheadSearches {
   }
 
   void SetBuild(const FastSearchBuild& build) { build_ = build; }
-  AheadAnswer LastAnswer() const { return lastAnswer_; }
-  bool NormalPriority() const { return normalPriority_; }
+  AheadAnswer LastAnswer() const { return lastAnswer_.load(); }
+  bool NormalPriority() const { return normalPriority_.load(); }
 
   void MakeRunners() {
     if (!runners_.empty()) return;
@@ -190,8 +193,9 @@ class AheadSearches {
   std::array<AheadJob, AheadCapacity> jobs_{};
   int count_ = 0;
   std::vector<AheadRunner> runners_;  // made once, at start-up
-  AheadAnswer lastAnswer_ = AheadAnswer::None;
-  bool normalPriority_ = false;
+  // Atomic: a test's own thread may watch them.
+  std::atomic<AheadAnswer> lastAnswer_ = AheadAnswer::None;
+  std::atomic<bool> normalPriority_ = false;
   FastSearchBuild build_ = BestFastSearchBuild();
 };
 

@@ -219,40 +219,6 @@ TEST_F(ThinkAheadTest, NothingIsThinkingAheadWhenOffInTwoPlayersOrInEditMode) {
   EXPECT_FALSE(ThinkingAhead());
 }
 
-// Holds the ahead-search from the position `occupied` at its
-// `holdAtCall`-th root move until released: a search known to be halfway,
-// with refreshes made already.
-class HalfwayHold {
- public:
-  HalfwayHold(Bitboard occupied, int holdAtCall) {
-    occupied_ = occupied;
-    holdAt_ = holdAtCall;
-    calls_ = 0;
-    released_ = false;
-    SetThinkAheadBuild({&Held, nullptr});
-  }
-  ~HalfwayHold() {
-    released_ = true;
-    SetThinkAheadBuild(BestFastSearchBuild());
-  }
-  static bool Reached() { return calls_ >= holdAt_; }
-  static void Release() { released_ = true; }
-
- private:
-  static bool Held(SelectionContext& context, Bitboard human, Bitboard computer) {
-    if ((context.computer | context.human) == occupied_ && ++calls_ == holdAt_) {
-      // It spins as a search would: a held search is not one without a core.
-      const auto deadline = steady_clock::now() + seconds(10);
-      while (!released_ && !context.shared.stop && steady_clock::now() < deadline) std::this_thread::yield();
-    }
-    return BestFastSearchBuild().rootMove(context, human, computer);
-  }
-  static inline std::atomic<int> calls_ = 0;
-  static inline int holdAt_ = 0;
-  static inline Bitboard occupied_ = 0;  // the root of the search to hold
-  static inline std::atomic<bool> released_ = false;
-};
-
 // The turn after the person's first reply in the middle game, searched
 // as without thinking ahead and shown on `recorder`: the reply and the
 // record it leaves.

@@ -9,11 +9,18 @@
 
 #include <string_view>
 
+#include "engine/bitboard.h"
 #include "engine/board.h"
+#include "engine/engine_position.h"
+#include "engine/position.h"
 #include "engine/selection.h"
 #include "engine/sides.h"
 #include "game/flow.h"
+#include "game/search_runner.h"
+#include "game/search_wake.h"
 #include "game/flow.h"
+#include "game/search_runner.h"
+#include "game/search_wake.h"
 #include "game/state.h"
 #include "game/think_ahead.h"
 #include "search_hold.h"
@@ -169,6 +176,74 @@ TEST_F(SearchThreadTest, AWindowDestroyedDuringASearchStopsAndAwaitsItFirst) {
   while (ThinkingAhead() && clock.elapsed() < 5000) QTest::qWait(1);
   EXPECT_FALSE(ThinkingAhead());
   ThinkAheadEnabled = false;
+}
+
+
+// The search a turn took over from thinking ahead is the turn's: "Mode
+// Edition" chosen twice in the window while it runs neither stops it nor
+// leaves the turn waiting for ever, whether the system gives the search the
+// normal priority back or not. A wait that would never end is woken after
+// five seconds, and the test fails.
+TEST_F(SearchThreadTest, EditModeTwiceWhileATakenOverSearchRunsLeavesTheGameGoing) {
+  struct Case {
+    const char* name;
+    bool (*raise)(int threadId);
+  };
+  const Case cases[] = {
+      {"the normal priority given back", [](int) { return true; }},
+      {"the normal priority refused", [](int) { return false; }},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    SCOPED_TRACE(c.name);
+    ThinkAheadEnabled = true;
+    RaisePriorityAnswer = c.raise;
+    PlacePosition("----------O-------OOO-O-X-OOXXXXXXOOXXX-X--OXXX---OOOO-----O-O--", White);
+    HumanColour = White;
+    ComputerColour = Black;
+    GameMode = AgainstComputer;
+    Level = 7;
+    PrincipalVariation[0].fill(NoMove);
+    const PositionValue position = PositionOnEngine();
+    Square reply = NoMove;
+    for (Square s : StandardSquareOrder)
+      if (reply == NoMove && position.IsLegal(s)) reply = s;
+    const PositionValue after = position.After(reply);
+    HalfwayHold hold(after.mover | after.opponent, CountBits(after.Moves()) + 1);
+    UpdateThinkingAhead();
+    QElapsedTimer clock;
+    clock.start();
+    while (!HalfwayHold::Reached() && clock.elapsed() < 10000) QTest::qWait(1);
+    ASSERT_TRUE(HalfwayHold::Reached());
+
+    bool takenOver = false, expired = false;
+    QTimer::singleShot(30, Qt::PreciseTimer, window.get(), [&] {
+      takenOver = Busy && SearchesPending() && LastAheadAnswer() == AheadAnswer::Running;
+      window->Modeedition1->trigger();
+      window->Modeedition1->trigger();
+      HalfwayHold::Release();
+    });
+    QTimer watchdog;
+    watchdog.setInterval(5000);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+      expired = true;
+      WakeSearchWaiter();
+    });
+    watchdog.start();
+    PressSquare(reply / 10, reply % 10);
+    watchdog.stop();
+
+    EXPECT_TRUE(takenOver);
+    EXPECT_FALSE(expired) << "the turn waited for a search nobody ran";
+    EXPECT_FALSE(EditMode);
+    EXPECT_EQ(MoveCount, 2);  // the reply, then the computer's move
+    EXPECT_EQ(SideToMove, White);
+    EXPECT_FALSE(Busy);
+    RaisePriorityAnswer = nullptr;
+    StopThinkingAhead();
+    ThinkAheadEnabled = false;
+  }
 }
 
 }  // namespace
