@@ -7,13 +7,15 @@
 
 namespace virelle {
 
+double SearchDuration = 0.0;
+
 AnalysisFigures SearchFigures(bool headingsOnly) {
   AnalysisFigures figures;
   figures.headingsOnly = headingsOnly || PrincipalVariation[0][0] == NoMove;
   figures.horizon = DepthLimit;
   figures.score = PlyScore[0];
   figures.leaves = LeafCount;
-  figures.elapsedDays = ClockDays() - SearchStart;
+  figures.elapsedDays = SearchDuration;
   figures.line = PrincipalVariation[0];
   return figures;
 }

@@ -154,6 +154,7 @@ Square SearchComputerMove() {
   const SelectionResult result = ChooseComputerMove();
   if (Closing || result.stopped) return NoMove;
   ApplySelectionFigures(result);
+  SearchDuration = ClockDays() - SearchStart;
   ShowAnalysis(SearchFigures(false));
   return result.square;
 }
@@ -226,7 +227,8 @@ void ChooseColour(std::int32_t colour) {
     GameMode = AgainstComputer;
     HumanColour = colour;
     ComputerColour = 3 - colour;
-    if (ComputerColour == SideToMove) TurnLoop();
+    // On a set-up position the person may have no move: the turns go on from their pass.
+    if (ComputerColour == SideToMove || (!IsGameOver() && CollectMoves() == 0)) TurnLoop();
   });
 }
 
@@ -282,14 +284,18 @@ void ComputerTurn() {
 }
 
 void TurnLoop() {
+  // Entered with the person to move (who then has no move), the loop starts
+  // at their pass.
+  bool personFirst = GameMode == AgainstComputer && SideToMove == HumanColour;
   for (;;) {
     if (Closing) return;
     if (IsBoardFull() || IsRecordFull()) break;
-    if (GameMode == AgainstComputer) {
+    if (GameMode == AgainstComputer && !personFirst) {
       ComputerTurn();
       if (Closing) return;
       if (IsBoardFull() || IsRecordFull()) break;
     }
+    personFirst = false;
     if (PassCount < 2 && CollectMoves() == 0) {
       ForcedPass("Vous êtes obligé de passer votre tour", MessageIcon::Warning);
       SwitchSides();

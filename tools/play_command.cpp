@@ -209,8 +209,10 @@ int PlayCommand(Arguments arguments) {
   while (!IsGameOver() && IsHumansTurn()) {
     // The person's time runs from the start of the turn, its own search included.
     const auto turnStart = std::chrono::steady_clock::now();
+    // The turns leave the person to move only with a move to play (a pass on
+    // a given position comes first); should none be chosen, the game ends here.
     const Square square = human ? human->Choose() : FirstLegalSquare();
-    if (square == NoMove) break;  // stuck: only a given position can lead here
+    if (square == NoMove || !IsLegalMove(square, SideToMove)) break;
     ThinkAheadUntil(turnStart + std::chrono::seconds(request.thinkSeconds));
     HumanMove(square);
   }

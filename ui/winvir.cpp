@@ -14,6 +14,8 @@
 #include "game/flow.h"
 #include "ui/bevel.h"
 #include "ui/fonts.h"
+#include "ui/liste_coups.h"
+#include "ui/menu_style.h"
 #include "ui/paint_box.h"
 #include "ui/program_picture.h"
 
@@ -63,6 +65,8 @@ Twinvir::Twinvir() {
   FormCreate();
   CreateKeyboard(client);
   CreateFocusKeeper();
+  CreateAidWindows();
+  LetArrowsReachDisabledItems(MainMenu1);
 }
 
 void Twinvir::CreateBoardArea(QWidget* client) {
@@ -120,6 +124,8 @@ Twinvir::~Twinvir() {
   // A window destroyed without closing (as in the tests) first stops the
   // searches, which then wake nothing of it.
   StopSearches();
+  // The list goes with the window's children: its going must not reach the handlers.
+  if (ListeCoups != nullptr) ListeCoups->onHide = nullptr;
   // The boxes go with QWidget's part of the window, after this one: the
   // focus leaving them then must not reach the handlers.
   for (PaintBox* box : {vircase, PionNoir, PionBlanc}) {

@@ -24,6 +24,8 @@ namespace virelle {
 
 class Bevel;
 class PaintBox;
+class TAide;
+class TListeCoups;
 enum class PointerButton;
 
 // The application's title: the main window's caption and that of the
@@ -76,8 +78,18 @@ class Twinvir : public QMainWindow, public GameView {
   QAction* N1;
   QAction* Coupsuivant1;
   QAction* AnnulerCoup;
+  // The aids at the board (winvir_aids.cpp).
+  QMenu* Aides1;
+  QAction* DernierCoup1;
+  QAction* CoupsPossibles1;
+  QAction* N5;
+  QAction* ListeCoups1;
   QMenu* N2;
+  QAction* Aide1;
   QAction* Apropos1;
+  // Windows of their own, not modal.
+  TListeCoups* ListeCoups = nullptr;
+  TAide* Aide = nullptr;
 
   // Events.
   void FormCreate();
@@ -101,6 +113,8 @@ class Twinvir : public QMainWindow, public GameView {
   void PionBlancEnter(Qt::FocusReason reason);
   void PionNoirExit();
   void PionBlancExit();
+  // A screen reader's press on a cell of the board.
+  void vircaseCellPress(Square square);
   void NouvellepartieClick();
   void OuvrirClick();
   void EnregistrerSousClick();
@@ -121,11 +135,18 @@ class Twinvir : public QMainWindow, public GameView {
   void Coupsuivant1Click();
   void AnnulerCoupClick();
   void Apropos1Click();
+  void DernierCoup1Click();
+  void CoupsPossibles1Click();
+  void ListeCoups1Click();
+  void ListeCoupsChoose(int record);
+  void ListeCoupsHide();
+  void Aide1Click();
   // The main window back (winvir_focus.cpp): active again, its menu closed,
   // a dialog or a box over it closed. The board takes the focus.
   void FormActivate();
   void MainMenu1Close();
   void DialogClose();
+  void TimerTimer();
 
   // The board view.
   void DrawIndicator(PaintBox* box, std::int32_t colour);
@@ -161,6 +182,12 @@ class Twinvir : public QMainWindow, public GameView {
   void CreateMenu();
   QAction* AddItem(QMenu* menu, const char* name, const char* caption, void (Twinvir::*handler)());
   void LevelItemClick(std::int32_t level);
+  // The aids: their menu, the help item, their windows, and the marks on
+  // the board and the list, brought up to date with the game.
+  void CreateAidsMenu();
+  void CreateHelpItem();
+  void CreateAidWindows();
+  void ShowAids();
   QRect PaintSquare(int row, int column);
   void FrameIndicator(PaintBox* box, std::int32_t colour);
   void ShowBox(QMessageBox& box);
@@ -176,6 +203,13 @@ class Twinvir : public QMainWindow, public GameView {
   void ShowPicture();
   void Announce(const std::string& text);
   void Play(const std::function<void()>& command);
+  // What a command changed, told once it has run (winvir_news.cpp).
+  enum class GameChange { NewGame, Colour, TwoPlayers, Level, EditMode, Undo, Redo, Load };
+  void Tell(GameChange change, const std::function<void()>& command);
+  // Told at the next status refresh, before the moves it shows: the new
+  // game, the colour chosen (the computer may play at once).
+  std::function<std::string()> heading_;
+  int refreshes_ = 0;
   // Set while a command that plays runs (a press on the board, a new game,
   // a choice of colour): its moves, passes and end are announced.
   int playing_ = 0;

@@ -12,6 +12,7 @@
 #include "ui/board_accessible.h"
 #include "ui/board_cursor.h"
 #include "ui/board_input.h"
+#include "ui/board_speech.h"
 #include "ui/canvas.h"
 #include "ui/insert_key.h"
 #include "ui/paint_box.h"
@@ -149,11 +150,22 @@ void Twinvir::HideCursor() {
 
 void Twinvir::PressCursor(PointerButton button) {
   MoveCursor(Cursor.square);
+  const Square square = Cursor.square;
   const int width = vircase->width() / 8;
   const int height = vircase->height() / 8;
-  const int x = (Cursor.square % 10 - 1) * width + width / 2;
-  const int y = (Cursor.square / 10 - 1) * height + height / 2;
+  const int x = (square % 10 - 1) * width + width / 2;
+  const int y = (square / 10 - 1) * height + height / 2;
+  // A press the game takes that plays nothing is told, or nothing would be.
+  const bool noMove = MayRun(Command::BoardPress) && !EditMode && !ShownPicture.playable[square];
   Play([&] { PressBoard(button, x, y, vircase->width(), vircase->height()); });
+  if (noMove) Announce(NoMoveNews(square));
+}
+
+void Twinvir::vircaseCellPress(Square square) {
+  RunCommand(Command::BoardPress, [&] {
+    MoveCursor(square);
+    PressCursor(PointerButton::Left);
+  });
 }
 
 void Twinvir::MarkIndicator(PaintBox* box, bool marked) {
@@ -170,8 +182,11 @@ void Twinvir::ShowPicture() {
   const Square rested = Cursor.square;
   TakeBoardPicture();
   RestCursor();
-  cptnoir->setAccessibleName(CounterName(Black));
-  cptblanc->setAccessibleName(CounterName(White));
+  // A name set again is told again, changed or not.
+  for (auto [label, colour] : {std::pair{cptnoir, Black}, std::pair{cptblanc, White}}) {
+    const QString name = CounterName(colour);
+    if (label->accessibleName() != name) label->setAccessibleName(name);
+  }
   TellNameChanges(vircase, PionNoir, PionBlanc, before, EditMode);
   if (Cursor.square != rested) FocusCursorCell(vircase);
 }

@@ -175,12 +175,42 @@ TEST_F(PlayLoad, TheLevelIsFourUnlessGiven) {
   EXPECT_EQ(CheckLoadOutput(RunTool({"load", file})).level, 4);
 }
 
-TEST_F(PlayLoad, PlayStopsWhereTheHumanIsStuck) {
-  // Black (the human) to move has no legal move; only White could play F1.
+TEST_F(PlayLoad, PlayFromAPositionWhereTheHumanMustPassFirst) {
+  // Black (the human) to move has no legal move; only White can play F1.
   const std::string position = "------XO" + std::string(56, '-') + " X";
   const ToolResult result = RunTool({"play", "--level", "2", position});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, "record\nresult black=1 white=1\n");
+  EXPECT_EQ(result.out, "record ** F1 ** **\nresult black=0 white=3\n");
+}
+
+// The person's pass on the first turn, then the game to its end, whoever
+// plays for the person.
+TEST_F(PlayLoad, AGameThatStartsWithThePersonsPassIsPlayedToTheEnd) {
+  const std::string position = "XXXXXXXXXOOOOOOXXO----OXXO----OXXO----OXXO----OXXOOOOOOXXXXXXXX- O";
+  for (const std::vector<std::string>& human : {std::vector<std::string>{}, {"--human-level", "6"}}) {
+    SCOPED_TRACE(human.empty() ? "the first legal square" : "a scripted human at level 6");
+    std::vector<std::string> arguments = {"play", "--level", "2", "--computer", "black"};
+    arguments.insert(arguments.end(), human.begin(), human.end());
+    arguments.push_back(position);
+    ToolResult result = RunTool(arguments);
+    if (!human.empty()) {
+      // The summary of the waits comes last.
+      const std::size_t summary = result.out.rfind("waits ");
+      ASSERT_NE(summary, std::string::npos) << result.out;
+      result.out.erase(summary);
+    }
+    const PlayedGame played = CheckPlayOutput(result);
+    ASSERT_FALSE(played.record.empty());
+    EXPECT_EQ(played.record.front(), "**");
+    const bool full = played.black + played.white == 64;
+    const bool twoPasses = played.record.size() >= 2 && played.record.back() == "**" &&
+                           played.record[played.record.size() - 2] == "**";
+    EXPECT_TRUE(full || twoPasses) << result.out;
+    // 47 discs to start with, and one for each move played.
+    const auto moves = std::count_if(played.record.begin(), played.record.end(),
+                                     [](const std::string& square) { return square != "**"; });
+    EXPECT_EQ(played.black + played.white, 47 + static_cast<int>(moves));
+  }
 }
 
 TEST_F(PlayLoad, PlayFromAPositionRunsTheComputersTurnAndThePasses) {

@@ -35,6 +35,7 @@ class AnalysisPanelTest : public WindowTest {
     PrincipalVariation[0][1] = 0;
     PrincipalVariation[0][2] = 34;
     SearchStart = ClockDays() - 0.075 / (24 * 3600);
+    SearchDuration = 0.075 / (24 * 3600);
   }
 };
 

@@ -122,6 +122,32 @@ def main():
                                    and o.name.startswith("Noirs, "))
     if black is None or not black.name.endswith(" pions, au trait"):
         fail("Black's indicator is %r once Black is to move again" % (black and black.name))
+
+    # The aids by the keys: the last move named on its cell, and the list of
+    # moves, a list whose items are the moves.
+    key(window, "alt+i")
+    key(window, "m")
+    if not pump(WAIT, lambda: cell.name == square + ", blanc, dernier coup"):
+        fail("with its mark the last move %s is named %r" % (square, cell.name))
+    key(window, "alt+i")
+    key(window, "l")
+    found = []
+
+    def look_for_list():
+        moves = descendant(game, pyatspi.ROLE_LIST, "Coups de la partie")
+        if moves is not None and moves.childCount == 3:
+            found.append(moves)
+            return True
+        return False
+
+    if not pump(WAIT, look_for_list):
+        fail("no list of moves with three items")
+    items = [found[0].getChildAtIndex(i) for i in range(3)]
+    names = [item.name for item in items]
+    if names != ["Début de partie", "1. Noirs : D3", "2. Blancs : " + square]:
+        fail("the list of moves reads %r" % names)
+    if any(item.getRole() != pyatspi.ROLE_LIST_ITEM for item in items):
+        fail("the moves are not list items: %r" % [item.getRoleName() for item in items])
     print("heard from the notification:", [(kind, detail, name) for (kind, detail, role, name) in heard
                                            if role == "notification"], flush=True)
     print("PASS", flush=True)

@@ -11,6 +11,7 @@
 #include "engine/board.h"
 #include "engine/sides.h"
 #include "game/state.h"
+#include "ui/insert_key.h"
 #include "window_fixture.h"
 
 namespace virelle {
@@ -31,11 +32,16 @@ class MenuTest : public WindowTest {
 };
 
 TEST_F(MenuTest, TheMenuTreeWithItsCaptionsAndKeys) {
+  // The aids' menu and the help item came later: the rest is the bar as it
+  // was before them, unchanged.
   QStringList seen;
+  QStringList added;
   for (QAction* menu : window->MainMenu1->actions()) {
-    seen << menu->menu()->objectName() + '=' + menu->text();
+    const bool aids = menu->menu() == window->Aides1;
+    (aids ? added : seen) << menu->menu()->objectName() + '=' + menu->text();
     for (QAction* item : menu->menu()->actions())
-      seen << item->objectName() + '=' + (item->isSeparator() ? QStringLiteral("-") : item->text());
+      (aids || item == window->Aide1 ? added : seen)
+          << item->objectName() + '=' + (item->isSeparator() ? QStringLiteral("-") : item->text());
   }
   QStringList expected = {
       "Fichier1=&Jeux", "Nouvellepartie=&Nouvelle partie", "Ouvrir=&Charger une partie...",
@@ -56,6 +62,17 @@ TEST_F(MenuTest, TheMenuTreeWithItsCaptionsAndKeys) {
   EXPECT_EQ(window->AnnulerCoup->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Suppr"));
   EXPECT_EQ(window->Coupsuivant1->shortcuts(),
             (QList<QKeySequence>{QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_Y)}));
+
+  const QStringList expectedAdded = {
+      "Aides1=A&ides", "DernierCoup1=&Marquer le dernier coup",
+      "CoupsPossibles1=Montrer les coups &possibles", "N5=-", "ListeCoups1=&Liste des coups",
+      "Aide1=A&ide...",
+  };
+  EXPECT_EQ(added, expectedAdded);
+  // Between "&Options" and "&?", and the help item above "&A propos...".
+  EXPECT_EQ(window->MainMenu1->actions().indexOf(window->Aides1->menuAction()), 3);
+  EXPECT_EQ(window->N2->actions().indexOf(window->Aide1), 0);
+  EXPECT_EQ(window->Aide1->shortcut(), QKeySequence(Qt::Key_F1));
 }
 
 // The menu "Options" as it looked when the keys were written into the
@@ -150,7 +167,7 @@ TEST_F(MenuTest, PlayerMarksFollowTheChoiceButNotWhileBusy) {
 // only the marked items may be checkable.
 TEST_F(MenuTest, OnlyMarkedItemsShowACheckBox) {
   auto expectBoxesOnMarksOnly = [this](const char* when) {
-    for (QMenu* menu : {window->Niveau1, window->Options1, window->Fichier1, window->N2}) {
+    for (QMenu* menu : {window->Niveau1, window->Options1, window->Fichier1, window->N2, window->Aides1}) {
       for (QAction* item : menu->actions())
         EXPECT_EQ(item->isCheckable(), item->isChecked()) << when << ": " << item->objectName().toStdString();
     }
@@ -201,6 +218,34 @@ TEST_F(MenuTest, DeleteTakesBackTheMoveAndTheReplyInsertReplaysThem) {
   EXPECT_EQ(MoveCount, 2);
   EXPECT_EQ(Board, afterReply);
   EXPECT_FALSE(window->Coupsuivant1->isEnabled());
+}
+
+bool Listening() { return true; }
+
+// Down from the top of "Options": the items the arrows stop on. Under a
+// screen reader the disabled "Coup suivant" and "Annuler le dernier coup"
+// are among them, to be heard as unavailable.
+TEST_F(MenuTest, UnderAScreenReaderTheArrowsReachDisabledItems) {
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  bool (*const qtsView)() = AssistiveTechnologyActive;
+  for (bool screenReader : {false, true}) {
+    SCOPED_TRACE(screenReader ? "a screen reader" : "none");
+    AssistiveTechnologyActive = screenReader ? &Listening : qtsView;
+    window->Options1->popup(window->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Options1));
+    QStringList reached;
+    for (int i = 0; i < 8; ++i) {
+      QTest::keyClick(window->Options1, Qt::Key_Down);
+      QAction* active = window->Options1->activeAction();
+      if (active != nullptr && !reached.contains(active->objectName())) reached << active->objectName();
+    }
+    window->Options1->hide();
+    QStringList expected = {"Noirs1", "Blancs1", "DeuxJoueurs", "Modeedition1"};
+    if (screenReader) expected << "Coupsuivant1" << "AnnulerCoup";
+    EXPECT_EQ(reached, expected);
+  }
+  AssistiveTechnologyActive = qtsView;
 }
 
 TEST_F(MenuTest, AboutItemShowsTheAboutBoxUnlessBusy) {
