@@ -60,13 +60,14 @@ bool MayRun(Command command) { return !Busy || RuleOf(command).actsWhileBusy; }
 // A command that acts while Busy runs inside an operation, whose searches
 // are its own (a turn's above all): it never reaches them, and thinking
 // ahead waits for the operation's end.
-CommandScope::CommandScope(Command command) : busy(RuleOf(command).holdsBusy), before(Busy) {
-  if (RuleOf(command).ahead == Ahead::Stop) StopThinkingAhead();
-  if (busy) Busy = true;
+CommandScope::CommandScope(Command command) : before_(Busy) {
+  const CommandRule& rule = RuleOf(command);
+  if (rule.ahead == Ahead::Stop) StopThinkingAhead();
+  if (rule.holdsBusy) Busy = true;
 }
 
 CommandScope::~CommandScope() {
-  Busy = before;
+  Busy = before_;
   if (!Busy) UpdateThinkingAhead();
 }
 

@@ -40,14 +40,17 @@ bool MayRun(Command command);
 template <class Body>
 bool RunCommand(Command command, Body&& body);
 
-// The gate's two halves, for RunCommand.
-struct CommandScope {
+// The gate's two halves, for RunCommand: what comes before the body, and,
+// however it ends, what comes after.
+class CommandScope {
+ public:
   explicit CommandScope(Command command);
   ~CommandScope();
   CommandScope(const CommandScope&) = delete;
   CommandScope& operator=(const CommandScope&) = delete;
-  bool busy;
-  bool before;
+
+ private:
+  bool before_;  // Busy as it was
 };
 
 template <class Body>
