@@ -143,6 +143,10 @@ TEST_F(Records, FilesOfSeveralGamesAreListedAndOneIsTaken) {
   EXPECT_EQ(RunTool({"import", sgf, "--list"}).out,
             "game 1: Ann - Bob, 3 moves, not over\ngame 2: 1 move, +64\n");
   EXPECT_EQ(RunTool({"export", sgf, "--game", "1"}).out, "F5F6E6\n");
+  // A saved game where a file of records is expected is one game.
+  const std::string finished = std::string(VIRELLE_SAVED_GAMES_DIR) + "/finished.vir";
+  EXPECT_EQ(RunTool({"export", finished, "--list"}).out, "game 1: 60 moves, +62\n");
+  EXPECT_EQ(RunTool({"import", finished, "--list"}).out, "game 1: 60 moves, +62\n");
 
   const struct {
     std::vector<std::string> arguments;
@@ -202,7 +206,7 @@ TEST_F(Records, WthorDatabasesAreListedAndTheirGamesImported) {
       {{"import", database, "--save", saved + ".no"}, 1, "import: " + database + ": holds 2 games; choose one with --game 1..2"},
       {{"import", database, "--game", "3"}, 1, "import: " + database + ": holds 2 games, not 3"},
       {{"wthor"}, 2, "wthor: missing FILE"},
-      {{"wthor", PathOf("missing.wtb")}, 1, "wthor: " + PathOf("missing.wtb") + ": No such file"},
+      {{"wthor", PathOf("missing.wtb")}, 1, "wthor: " + PathOf("missing.wtb") + ": Aucun fichier ou dossier"},
   };
   for (const auto& c : refusals) {
     SCOPED_TRACE(c.message);
@@ -241,7 +245,7 @@ TEST_F(Records, RefusalsWriteNothingAndSayWhyOnOneLine) {
   const Case cases[] = {
       {{"import", illegal, "--save", saved}, 1, "import: " + illegal + ": move 4: A1 is not a legal move for White"},
       {{"import", truncated, "--save", saved}, 1, "import: " + truncated + ": the record ends inside W[...]"},
-      {{"import", PathOf("missing.txt"), "--save", saved}, 1, "import: " + PathOf("missing.txt") + ": No such file"},
+      {{"import", PathOf("missing.txt"), "--save", saved}, 1, "import: " + PathOf("missing.txt") + ": Aucun fichier ou dossier"},
       {{"import", illegal, "--computer", "red"}, 2, "import: --computer takes black, white or none"},
       {{"import"}, 2, "import: missing FILE"},
       {{"export", notAGame}, 1, "export: " + notAGame + ": not a Virelle saved game"},
