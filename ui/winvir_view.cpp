@@ -79,6 +79,7 @@ void Twinvir::RefreshAnalysis(const AnalysisFigures& figures) {
   AnalysisCaptions captions = ComposeAnalysis(figures);
   std::array<QLabel*, AnalysisLabelCount> labels = {lProfondeur, Note, termineau, temps, Branche};
   for (int i = 0; i < AnalysisLabelCount; ++i) labels[i]->setText(QString::fromLatin1(captions[i].c_str()));
+  LayOutAnalysisPanel();
 }
 
 
