@@ -10,6 +10,7 @@
 #include "game/analysis.h"
 #include "game/commands.h"
 #include "game/file_access.h"
+#include "game/file_errors.h"
 #include "game/flow.h"
 #include "game/guards.h"
 #include "game/save_file.h"
@@ -135,7 +136,7 @@ bool LoadGameFile(const std::string& name) {
     try {
       ReadFileStart(name, file);
     } catch (const std::system_error& e) {
-      failure = e.code().message();
+      failure = FileErrorText(e.code());
     }
   }
   if (!failure.empty()) {

@@ -6,6 +6,7 @@
 
 #include "game/commands.h"
 #include "game/file_access.h"
+#include "game/file_errors.h"
 #include "game/guards.h"
 #include "game/save_file.h"
 #include "game/state.h"
@@ -36,7 +37,7 @@ void SaveGame() {
     try {
       WriteGameFile(name);
     } catch (const std::system_error& e) {
-      failure = e.code().message();
+      failure = FileErrorText(e.code());
     }
   }
   if (!failure.empty()) View().ShowErrorReport(failure);

@@ -15,6 +15,7 @@
 #include "game/state.h"
 #include "tools/command_line.h"
 #include "tools/commands.h"
+#include "game/file_errors.h"
 #include "tools/game_source.h"
 
 namespace virelle::tool {
@@ -63,7 +64,7 @@ GameFileRecord ReadSoundRecord(const std::string& file) {
   try {
     read = ReadGameFile(file, record);
   } catch (const std::system_error& error) {
-    throw std::runtime_error("export: " + file + ": " + error.code().message());
+    throw std::runtime_error("export: " + file + ": " + FileErrorText(error.code()));
   }
   if (!read || !IsSoundGameRecord(record)) {
     throw std::runtime_error("export: " + file + ": not a Virelle saved game");

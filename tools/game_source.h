@@ -21,7 +21,8 @@ TextGame ReadSourceGame(const std::string& source, int number, const std::string
 
 // Prints one line a game of the file: its number, the players when the file
 // names them, the moves, and the result by the world's rule or "not over";
-// a game that cannot be read says why.
+// a game that cannot be read says why. A WTHOR database (a name ending in
+// .wtb) is listed as the wthor command lists it.
 void ListSourceGames(const std::string& source, const std::string& command);
 
 }  // namespace virelle::tool

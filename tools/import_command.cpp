@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/board.h"
+#include "game/file_errors.h"
 #include "game/flow.h"
 #include "game/game_text.h"
 #include "game/save_file.h"
@@ -118,7 +119,7 @@ int ImportCommand(Arguments arguments) {
   try {
     WriteGameFile(*request.saveFile);
   } catch (const std::system_error& e) {
-    throw std::runtime_error("import: " + *request.saveFile + ": " + e.code().message());
+    throw std::runtime_error("import: " + *request.saveFile + ": " + FileErrorText(e.code()));
   }
   return 0;
 }

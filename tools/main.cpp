@@ -44,6 +44,10 @@ constexpr const char* Usage =
     "      or game N of a file of several, replayed and written to OUT as a saved\n"
     "      game (the computer default white, level 4); without --save, the game\n"
     "      is printed as load prints it; --list: one line a game of the file\n"
+    "  wthor FILE\n"
+    "      the games of a WTHOR database (.wtb; names from the .jou and .trn\n"
+    "      beside it): players, tournament, year and result; import FILE.wtb\n"
+    "      --game N makes a saved game of one\n"
     "  nboard [--threads T]\n"
     "      the engine for board programs, through the NBoard protocol (version 2)\n"
     "\n"
@@ -64,6 +68,7 @@ constexpr Command Commands[] = {
     {"perft", PerftCommand}, {"search", SearchCommand}, {"bench", BenchCommand},
     {"play", PlayCommand},   {"load", LoadCommand},
     {"export", ExportCommand}, {"import", ImportCommand}, {"nboard", NboardCommand},
+    {"wthor", WthorCommand},
 };
 
 bool IsHelp(std::string_view argument) {

@@ -17,6 +17,7 @@
 #include "engine/parallel_search.h"
 #include "engine/select.h"
 #include "engine/sides.h"
+#include "game/file_errors.h"
 #include "game/flow.h"
 #include "game/save_file.h"
 #include "game/silent_view.h"
@@ -171,7 +172,7 @@ Square FirstLegalSquare() {
 }
 
 [[noreturn]] void ThrowSaveError(const std::string& file, const std::error_code& error) {
-  throw std::runtime_error("play: " + file + ": " + error.message());
+  throw std::runtime_error("play: " + file + ": " + FileErrorText(error));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -69,11 +70,15 @@ class BoardCell : public QAccessibleInterface, public QAccessibleTableCellInterf
     return nullptr;
   }
 
-  // Pressing a cell is the press of Enter on it: a move, or an edit.
+  // Pressing a cell is the press of Enter on it: a move, or an edit. The
+  // screen reader waits for its answer, and the computer's reply may take
+  // long: the press runs once the request has been answered.
   QStringList actionNames() const override { return {pressAction()}; }
   void doAction(const QString& action) override {
-    if (action != pressAction() || board_.isNull()) return;
-    if (auto* window = dynamic_cast<Twinvir*>(board_->window())) window->vircaseCellPress(SquareOfIndex(index_));
+    auto* window = board_.isNull() ? nullptr : dynamic_cast<Twinvir*>(board_->window());
+    if (action != pressAction() || window == nullptr) return;
+    const Square square = SquareOfIndex(index_);
+    QTimer::singleShot(0, window, [window, square] { window->vircaseCellPress(square); });
   }
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
 

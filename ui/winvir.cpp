@@ -18,6 +18,7 @@
 #include "ui/bevel.h"
 #include "ui/fonts.h"
 #include "ui/liste_coups.h"
+#include "ui/menu_style.h"
 #include "ui/paint_box.h"
 #include "ui/analysis_text.h"
 #include "ui/program_picture.h"
@@ -74,6 +75,7 @@ Twinvir::Twinvir() {
   CreateKeyboard(client);
   CreateFocusKeeper();
   CreateAidWindows();
+  LetArrowsReachDisabledItems(MainMenu1);
 }
 
 void Twinvir::CreateBoardArea(QWidget* client) {

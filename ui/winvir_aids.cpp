@@ -5,6 +5,7 @@
 #include <QMenuBar>
 
 #include "engine/board.h"
+#include "game/state.h"
 #include "game/aids.h"
 #include "game/record_list.h"
 #include "ui/aide.h"
@@ -64,11 +65,13 @@ void Twinvir::DernierCoup1Click() {
   ShowAids();
   // The cell of the last move is named with its mark.
   ShowPicture();
+  Announce(ChosenAids.lastMove ? "Le dernier coup est marqué." : "Le dernier coup n'est plus marqué.");
 }
 
 void Twinvir::CoupsPossibles1Click() {
   ChosenAids.possibleMoves = !ChosenAids.possibleMoves;
   ShowAids();
+  Announce(ChosenAids.possibleMoves ? "Les coups possibles sont montrés." : "Les coups possibles ne sont plus montrés.");
 }
 
 void Twinvir::ListeCoups1Click() {
@@ -91,7 +94,8 @@ void Twinvir::ListeCoupsHide() {
 }
 
 void Twinvir::ListeCoupsChoose(int record) {
-  GoToRecord(record);
+  // Told as the undos and redos it is made of.
+  Tell(record < MoveCount ? GameChange::Undo : GameChange::Redo, [record] { GoToRecord(record); });
   // A walk refused (a long operation runs) leaves the selection where the game stands.
   ListeCoups->ShowGame();
 }

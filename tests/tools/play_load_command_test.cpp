@@ -261,7 +261,7 @@ TEST_F(PlayLoad, LoadRefusesWhatIsNotASavedGame) {
   result = RunTool({"load", PathOf("missing.vir")});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "");
-  EXPECT_NE(result.err.find("No such file or directory"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("Aucun fichier ou dossier de ce nom"), std::string::npos) << result.err;
 }
 
 // The tool saves and loads by the game's rules: the game goes into the file
@@ -280,7 +280,7 @@ TEST_F(PlayLoad, SaveAndLoadFollowLinksAndLeaveSpecialFilesAlone) {
   alarm(120);  // a command that waits for ever ends the test run instead of hanging it
   ToolResult result = RunTool({"play", "--level", "1", "--save", pipe});
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find(pipe + ": Operation not supported"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find(pipe + ": Opération non prise en charge"), std::string::npos) << result.err;
   EXPECT_TRUE(fs::is_fifo(pipe));
   for (const std::string& name : {pipe, std::string("/dev/null")}) {
     result = RunTool({"load", name});
@@ -303,19 +303,19 @@ TEST_F(PlayLoad, PlayRefusesASaveFileItCouldNotWriteBeforeTheGame) {
     std::string reason;
   };
   std::vector<Case> cases = {
-      {PathOf("missing-folder/x.vir"), "No such file or directory"},
-      {PathOf("dangling.vir"), "No such file or directory"},
-      {PathOf("notes.txt/x.vir"), "Not a directory"},
-      {PathOf("folder"), "Is a directory"},
-      {PathOf("pipe"), "Operation not supported"},
+      {PathOf("missing-folder/x.vir"), "Aucun fichier ou dossier de ce nom"},
+      {PathOf("dangling.vir"), "Aucun fichier ou dossier de ce nom"},
+      {PathOf("notes.txt/x.vir"), "Une partie du chemin n'est pas un dossier"},
+      {PathOf("folder"), "C'est un dossier"},
+      {PathOf("pipe"), "Opération non prise en charge"},
   };
   if (geteuid() != 0) {  // the superuser may write anywhere
     fs::create_directory(PathOf("locked"));
     fs::permissions(PathOf("locked"), fs::perms::owner_read | fs::perms::owner_exec);
     std::ofstream(PathOf("read-only.vir")) << "an older game";
     fs::permissions(PathOf("read-only.vir"), fs::perms::owner_read);
-    cases.push_back({PathOf("locked/x.vir"), "Permission denied"});
-    cases.push_back({PathOf("read-only.vir"), "Permission denied"});
+    cases.push_back({PathOf("locked/x.vir"), "Permission refusée"});
+    cases.push_back({PathOf("read-only.vir"), "Permission refusée"});
   }
   for (const Case& c : cases) {
     const ToolResult result = RunTool({"play", "--level", "1", "--save", c.file});

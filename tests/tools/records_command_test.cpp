@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/tools/run_tool.h"
+#include "tests/wthor_bytes.h"
 
 namespace virelle::test {
 namespace {
@@ -142,6 +143,10 @@ TEST_F(Records, FilesOfSeveralGamesAreListedAndOneIsTaken) {
   EXPECT_EQ(RunTool({"import", sgf, "--list"}).out,
             "game 1: Ann - Bob, 3 moves, not over\ngame 2: 1 move, +64\n");
   EXPECT_EQ(RunTool({"export", sgf, "--game", "1"}).out, "F5F6E6\n");
+  // A saved game where a file of records is expected is one game.
+  const std::string finished = std::string(VIRELLE_SAVED_GAMES_DIR) + "/finished.vir";
+  EXPECT_EQ(RunTool({"export", finished, "--list"}).out, "game 1: 60 moves, +62\n");
+  EXPECT_EQ(RunTool({"import", finished, "--list"}).out, "game 1: 60 moves, +62\n");
 
   const struct {
     std::vector<std::string> arguments;
@@ -158,6 +163,58 @@ TEST_F(Records, FilesOfSeveralGamesAreListedAndOneIsTaken) {
     EXPECT_NE(result.status, 0);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err.rfind("virelle-engine: " + c.message, 0), 0u) << result.err;
+  }
+}
+
+// A year's database with the federation's name files beside it, written byte
+// by byte: wthor lists it, import makes a saved game of one of its games.
+TEST_F(Records, WthorDatabasesAreListedAndTheirGamesImported) {
+  using virelle::testing::WthorDatabaseBytes;
+  using virelle::testing::WthorNamesBytes;
+  const std::string database = Write(
+      "WTH_2026.wtb", WthorDatabaseBytes({{1, 0, 2, 64, 64, "E6F4E3F6G5D6E7F5C5"}, {0, 3, 1, 30, 32, "F5D6C3"}}, 2026));
+  const ToolResult bare = RunTool({"wthor", database});
+  EXPECT_EQ(bare.status, 0) << bare.err;
+  EXPECT_EQ(bare.out, "game 1: #0 - #2, #1 2026, 64-0\ngame 2: #3 - #1, #0 2026, 30-34\n");
+  Write("WTHOR.JOU", WthorNamesBytes({"Alpha Ann", "Beta Bob", "M\xfcller Max"}, 20));
+  Write("wthor.trn", WthorNamesBytes({"Open de Paris", "Coupe d'hiver"}, 26));
+  const ToolResult named = RunTool({"wthor", database});
+  EXPECT_EQ(named.out,
+            "game 1: Alpha Ann - M\xc3\xbcller Max, Coupe d'hiver 2026, 64-0\n"
+            "game 2: #3 - Beta Bob, Open de Paris 2026, 30-34\n");
+  EXPECT_EQ(RunTool({"import", database, "--list"}).out, named.out);
+
+  const std::string saved = PathOf("wipe-out.vir");
+  const ToolResult imported = RunTool({"import", database, "--game", "1", "--save", saved});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_NE(RunTool({"load", saved}).out.find("record E6 F4 E3 F6 G5 D6 E7 F5 C5 ** **\n"), std::string::npos);
+  EXPECT_EQ(RunTool({"export", database, "--game", "1", "--format", "ggf"}).out,
+            "(;GM[Othello]PC[Virelle]PB[Alpha Ann]PW[M\xc3\xbcller Max]RE[+64.00]TY[8]BO[8 -----------------------"
+            "----O*------*O--------------------------- *]B[E6]W[F4]B[E3]W[F6]B[G5]W[D6]B[E7]W[F5]B[C5];)\n");
+
+  std::string damaged = WthorDatabaseBytes({{0, 0, 1, 33, 33, "F5D6C3"}}, 2026);
+  damaged[16 + 8 + 2] = 99;
+  const std::string bad = Write("bad.wtb", damaged);
+  const std::string truncated = Write("short.wtb", damaged.substr(0, 50));
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    std::string message;
+  } refusals[] = {
+      {{"wthor", truncated}, 1, "wthor: " + truncated + ": at offset 50: the file ends inside game 1 of the 1"},
+      {{"import", bad, "--save", saved + ".no"}, 1, "import: " + bad + ": game 1 at offset 26: move 3: byte 99 is not a square"},
+      {{"import", database, "--save", saved + ".no"}, 1, "import: " + database + ": holds 2 games; choose one with --game 1..2"},
+      {{"import", database, "--game", "3"}, 1, "import: " + database + ": holds 2 games, not 3"},
+      {{"wthor"}, 2, "wthor: missing FILE"},
+      {{"wthor", PathOf("missing.wtb")}, 1, "wthor: " + PathOf("missing.wtb") + ": Aucun fichier ou dossier"},
+  };
+  for (const auto& c : refusals) {
+    SCOPED_TRACE(c.message);
+    const ToolResult result = RunTool(c.arguments);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.rfind("virelle-engine: " + c.message, 0), 0u) << result.err;
+    EXPECT_FALSE(fs::exists(saved + ".no"));
   }
 }
 
@@ -188,7 +245,7 @@ TEST_F(Records, RefusalsWriteNothingAndSayWhyOnOneLine) {
   const Case cases[] = {
       {{"import", illegal, "--save", saved}, 1, "import: " + illegal + ": move 4: A1 is not a legal move for White"},
       {{"import", truncated, "--save", saved}, 1, "import: " + truncated + ": the record ends inside W[...]"},
-      {{"import", PathOf("missing.txt"), "--save", saved}, 1, "import: " + PathOf("missing.txt") + ": No such file"},
+      {{"import", PathOf("missing.txt"), "--save", saved}, 1, "import: " + PathOf("missing.txt") + ": Aucun fichier ou dossier"},
       {{"import", illegal, "--computer", "red"}, 2, "import: --computer takes black, white or none"},
       {{"import"}, 2, "import: missing FILE"},
       {{"export", notAGame}, 1, "export: " + notAGame + ": not a Virelle saved game"},

@@ -262,10 +262,13 @@ TEST_F(AccessibleTest, PressingACellPlaysThere) {
   EXPECT_EQ(cell->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
   Choose(window->DeuxJoueurs);
   cell->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(MoveCount, 0) << "played once the screen reader has its answer";
+  QTest::qWait(1);
   EXPECT_EQ(MoveCount, 1);
   EXPECT_EQ(Board[56], Black);
   EXPECT_EQ(Cursor.square, 56);
   Cell(1, 1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  QTest::qWait(1);
   EXPECT_EQ(MoveCount, 1);
   EXPECT_EQ(window->annonce->accessibleName().toStdString(), "A1 : coup impossible");
 }

@@ -24,6 +24,7 @@
 #include "ui/board_marks.h"
 #include "ui/board_speech.h"
 #include "ui/canvas.h"
+#include "ui/forms.h"
 #include "ui/help_text.h"
 #include "ui/liste_coups.h"
 #include "ui/paint_box.h"
@@ -195,6 +196,7 @@ TEST_F(AidsTest, TheLastMoveIsNamedForAScreenReaderWhileMarked) {
   EXPECT_EQ(CellName(ShownPicture, 34, false), "D3, noir");
   Choose(window->DernierCoup1);
   EXPECT_EQ(CellName(ShownPicture, 34, false), "D3, noir, dernier coup");
+  EXPECT_EQ(window->annonce->accessibleName(), QString::fromUtf8("Le dernier coup est marqué."));
   PressSquare(3, 3);
   EXPECT_EQ(CellName(ShownPicture, 34, false), "D3, noir");
   EXPECT_EQ(CellName(ShownPicture, 33, false), "C3, blanc, dernier coup");
@@ -224,6 +226,10 @@ TEST_F(AidsTest, TheListShowsTheMovesThePassesAndTheResult) {
   // with Black to move (after F8 White could not move).
   ChooseItem(3);
   EXPECT_EQ(MoveCount, 2);
+  // Told as the undo it is.
+  EXPECT_EQ(window->annonce->accessibleName(),
+            QString::fromUtf8("Coup annulé : les Noirs passent, les Blancs passent, les Noirs F8. "
+                              "Les Noirs ont le trait."));
   EXPECT_EQ(window->ListeCoups->Coups->currentRow(), 2);
   EXPECT_EQ(ListItems()[3], QString::fromUtf8("3. Noirs : F8 (annulé)"));
   EXPECT_FALSE(window->ListeCoups->Resultat->isVisible());
@@ -265,6 +271,31 @@ TEST_F(AidsTest, TheListGivesTheResultOfAFullBoard) {
                         QString::fromUtf8(" à ") + window->cptnoir->text());
 }
 
+// The aids as the profile keeps them: on at the next start, the list open
+// again; closing the window writes them back.
+TEST_F(AidsTest, TheAidsComeBackFromTheProfile) {
+  Choose(window->DernierCoup1);
+  Choose(window->ListeCoups1);
+  window->close();
+  EXPECT_TRUE(ProfileText().contains(QStringLiteral("[Aides]\nDernierCoup=1\nListeCoups=1\n")))
+      << ProfileText().toStdString();
+
+  window.reset();
+  Closing = false;
+  window = std::make_unique<RecordingWindow>();
+  winvir = window.get();
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  QTRY_VERIFY(window->ListeCoups->isVisible());
+  EXPECT_TRUE(window->DernierCoup1->isChecked());
+  EXPECT_FALSE(window->CoupsPossibles1->isChecked());
+  EXPECT_TRUE(window->ListeCoups1->isChecked());
+  Choose(window->DeuxJoueurs);
+  PressSquare(3, 4);
+  EXPECT_EQ(Marked(LastMoveMark), std::set<Square>{34});
+  EXPECT_EQ(window->ListeCoups->Coups->count(), 2);
+}
+
 TEST_F(AidsTest, HelpOpensWithF1AndTellsEveryCommand) {
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -286,7 +317,7 @@ TEST_F(AidsTest, HelpOpensWithF1AndTellsEveryCommand) {
       EXPECT_TRUE(text.contains(caption)) << caption.toStdString();
     }
   }
-  for (const char* words : {"Ctrl", "Options avancées", "Niveau (1 à 12)", "Inser", "Suppr", "F1", "passer",
+  for (const char* words : {"Ctrl", "Ctrl+Entrée", "Options avancées", "Niveau (1 à 12)", "Inser", "Suppr", "F1", "passer",
                             "cases vides", "17 cases vides"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(words))) << words;
 }

@@ -11,6 +11,7 @@
 #include "engine/board.h"
 #include "engine/sides.h"
 #include "game/state.h"
+#include "ui/insert_key.h"
 #include "window_fixture.h"
 
 namespace virelle {
@@ -217,6 +218,34 @@ TEST_F(MenuTest, DeleteTakesBackTheMoveAndTheReplyInsertReplaysThem) {
   EXPECT_EQ(MoveCount, 2);
   EXPECT_EQ(Board, afterReply);
   EXPECT_FALSE(window->Coupsuivant1->isEnabled());
+}
+
+bool Listening() { return true; }
+
+// Down from the top of "Options": the items the arrows stop on. Under a
+// screen reader the disabled "Coup suivant" and "Annuler le dernier coup"
+// are among them, to be heard as unavailable.
+TEST_F(MenuTest, UnderAScreenReaderTheArrowsReachDisabledItems) {
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  bool (*const qtsView)() = AssistiveTechnologyActive;
+  for (bool screenReader : {false, true}) {
+    SCOPED_TRACE(screenReader ? "a screen reader" : "none");
+    AssistiveTechnologyActive = screenReader ? &Listening : qtsView;
+    window->Options1->popup(window->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Options1));
+    QStringList reached;
+    for (int i = 0; i < 8; ++i) {
+      QTest::keyClick(window->Options1, Qt::Key_Down);
+      QAction* active = window->Options1->activeAction();
+      if (active != nullptr && !reached.contains(active->objectName())) reached << active->objectName();
+    }
+    window->Options1->hide();
+    QStringList expected = {"Noirs1", "Blancs1", "DeuxJoueurs", "Modeedition1"};
+    if (screenReader) expected << "Coupsuivant1" << "AnnulerCoup";
+    EXPECT_EQ(reached, expected);
+  }
+  AssistiveTechnologyActive = qtsView;
 }
 
 TEST_F(MenuTest, AboutItemShowsTheAboutBoxUnlessBusy) {
