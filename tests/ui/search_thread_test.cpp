@@ -217,13 +217,22 @@ TEST_F(SearchThreadTest, EditModeTwiceWhileATakenOverSearchRunsLeavesTheGameGoin
     while (!HalfwayHold::Reached() && clock.elapsed() < 10000) QTest::qWait(1);
     ASSERT_TRUE(HalfwayHold::Reached());
 
-    bool takenOver = false, expired = false;
-    QTimer::singleShot(30, Qt::PreciseTimer, window.get(), [&] {
-      takenOver = Busy && SearchesPending() && LastAheadAnswer() == AheadAnswer::Running;
+    // Once the turn searches: on a busy machine a search left at the idle
+    // priority may be given up for the turn's own, which is the turn's too.
+    bool takenOver = false, expired = false, acted = false;
+    QTimer act;
+    act.setTimerType(Qt::PreciseTimer);
+    act.setInterval(1);
+    QObject::connect(&act, &QTimer::timeout, [&] {
+      if (acted || !Busy || !SearchesPending()) return;
+      acted = true;
+      const AheadAnswer answer = LastAheadAnswer();
+      takenOver = answer == AheadAnswer::Running || (!c.raise(0) && answer == AheadAnswer::GivenUp);
       window->Modeedition1->trigger();
       window->Modeedition1->trigger();
       HalfwayHold::Release();
     });
+    act.start();
     QTimer watchdog;
     watchdog.setInterval(5000);
     QObject::connect(&watchdog, &QTimer::timeout, [&] {
@@ -233,6 +242,7 @@ TEST_F(SearchThreadTest, EditModeTwiceWhileATakenOverSearchRunsLeavesTheGameGoin
     watchdog.start();
     PressSquare(reply / 10, reply % 10);
     watchdog.stop();
+    act.stop();
 
     EXPECT_TRUE(takenOver);
     EXPECT_FALSE(expired) << "the turn waited for a search nobody ran";
