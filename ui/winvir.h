@@ -179,6 +179,7 @@ class Twinvir : public QMainWindow, public GameView {
  private:
   void CreateBoardArea(QWidget* client);
   void CreateAnalysisPanel(QWidget* client);
+  void LayOutAnalysisPanel();
   void CreateBlackIndicator(QWidget* client);
   void CreateMenu();
   QAction* AddItem(QMenu* menu, const char* name, const char* caption, void (Twinvir::*handler)());

@@ -17,6 +17,7 @@
 #include "game/flow.h"
 #include "game/state.h"
 #include "ui/analysis_text.h"
+#include "ui/file_icons.h"
 #include "ui/paint_box.h"
 #include "ui/winvir.h"
 
@@ -44,9 +45,11 @@ const QStringList GameFileFilters = {QStringLiteral("Virelle (*.vir) (*.vir)"),
                                      QStringLiteral("Tous fichiers (*.*) (*)")};
 
 // A file dialog as both game-file dialogs are set up: no default
-// extension, and a name that does not exist may be typed.
-void SetUpFileDialog(QFileDialog& dialog, const char* name) {
+// extension, a name that does not exist may be typed, and the files listed
+// are drawn from their names (icons lives as long as the dialog).
+void SetUpFileDialog(QFileDialog& dialog, const char* name, NameIconProvider& icons) {
   dialog.setObjectName(QString::fromLatin1(name));
+  dialog.setIconProvider(&icons);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setNameFilters(GameFileFilters);
@@ -76,6 +79,7 @@ void Twinvir::RefreshAnalysis(const AnalysisFigures& figures) {
   AnalysisCaptions captions = ComposeAnalysis(figures);
   std::array<QLabel*, AnalysisLabelCount> labels = {lProfondeur, Note, termineau, temps, Branche};
   for (int i = 0; i < AnalysisLabelCount; ++i) labels[i]->setText(QString::fromLatin1(captions[i].c_str()));
+  LayOutAnalysisPanel();
 }
 
 
@@ -188,16 +192,18 @@ void Twinvir::EndWaits() {
 
 bool Twinvir::ChooseFileToOpen(std::string& name) {
   if (Closing) return false;
+  NameIconProvider icons;
   QFileDialog dialog(this, QStringLiteral("Charger une partie"));
-  SetUpFileDialog(dialog, "OpenDialog1");
+  SetUpFileDialog(dialog, "OpenDialog1", icons);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   return RunFileDialog(dialog, name);
 }
 
 bool Twinvir::ChooseFileToSave(std::string& name) {
   if (Closing) return false;
+  NameIconProvider icons;
   QFileDialog dialog(this, QStringLiteral("Sauver la partie"));
-  SetUpFileDialog(dialog, "SaveDialog1");
+  SetUpFileDialog(dialog, "SaveDialog1", icons);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(name)));
