@@ -14,7 +14,6 @@
 #include <QSocketNotifier>
 
 #include "game/flow.h"
-#include "game/search_thread.h"
 #include "ui/bevel.h"
 #include "ui/fonts.h"
 #include "ui/liste_coups.h"
@@ -163,9 +162,9 @@ void Twinvir::CreateBlackIndicator(QWidget* client) {
 }
 
 Twinvir::~Twinvir() {
-  // A window destroyed without closing (as in the tests) first stops its
-  // searches: none may wake it once it is gone.
-  StopAndForgetSearches(*this);
+  // A window destroyed without closing (as in the tests) first stops the
+  // searches, which then wake nothing of it.
+  StopSearches();
   // The list goes with the window's children: its going must not reach the handlers.
   if (ListeCoups != nullptr) ListeCoups->onHide = nullptr;
   // The boxes go with QWidget's part of the window, after this one: the
@@ -177,7 +176,6 @@ Twinvir::~Twinvir() {
   }
   SetScreenPointer(Pointer::Default);
   delete searchWakeNotifier_;
-  if (searchWakeDescriptor_ >= 0) ::close(searchWakeDescriptor_);
   // The one main window goes: the game flow falls back to its silent view.
   SetView(nullptr);
 }

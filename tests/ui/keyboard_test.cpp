@@ -11,7 +11,7 @@
 #include "engine/board.h"
 #include "engine/sides.h"
 #include "game/state.h"
-#include "game/search_thread.h"
+#include "game/flow.h"
 #include "search_hold.h"
 #include "ui/board_cursor.h"
 #include "ui/insert_key.h"

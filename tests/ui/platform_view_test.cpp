@@ -22,6 +22,8 @@
 #include <map>
 #include <thread>
 
+#include "game/search_wake.h"
+#include "game/think_ahead.h"
 #include "game/state.h"
 #include "ui/winvir.h"
 #include "window_fixture.h"
@@ -301,6 +303,10 @@ TEST_F(PlatformViewTest, WaitRunsWindowMessagesUntilItsTimeIsUp) {
 // The bounded wait for the search: window messages run until the search
 // wakes the view or the time is up; a wake that came before returns at once.
 TEST_F(PlatformViewTest, TheBoundedWaitForTheSearchEndsAtItsWakeOrItsTime) {
+  // No other search may wake the view meanwhile.
+  StopThinkingAhead();
+  AwaitThinkingAhead();
+  TakeSearchWake();
   QElapsedTimer clock;
   bool ran = false;
   QTimer::singleShot(0, [&] { ran = true; });
@@ -311,14 +317,14 @@ TEST_F(PlatformViewTest, TheBoundedWaitForTheSearchEndsAtItsWakeOrItsTime) {
 
   std::thread search([this] {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    Real().WakeFromSearch();
+    WakeSearchWaiter();
   });
   clock.restart();
   Real().WaitForSearchAtMost(60000);
   search.join();
   EXPECT_LT(clock.elapsed(), 30000);
 
-  Real().WakeFromSearch();
+  WakeSearchWaiter();
   ran = false;
   QTimer::singleShot(0, [&] { ran = true; });
   Real().WaitForSearchAtMost(60000);
