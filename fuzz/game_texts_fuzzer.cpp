@@ -10,27 +10,20 @@
 #include <vector>
 
 #include "engine/board.h"
-#include "game/flow.h"
+#include "fuzz/fuzz_support.h"
 #include "game/game_text.h"
 #include "game/game_texts.h"
-#include "game/silent_view.h"
-#include "game/state.h"
 
 namespace {
 
 using namespace virelle;
 
-SilentView silentView;
-
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
+using fuzzing::Require;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  SetView(&silentView);
-  InitGameState();
+  fuzzing::StartHeadlessGame();
   return 0;
 }
 

@@ -9,20 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "game/flow.h"
-#include "game/silent_view.h"
-#include "game/state.h"
+#include "fuzz/fuzz_support.h"
 #include "game/wthor.h"
 
 namespace {
 
 using namespace virelle;
 
-SilentView silentView;
-
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
+using fuzzing::Require;
 
 void RequireOffsetWithin(const std::string& error, std::size_t size) {
   Require(error.rfind("at offset ", 0) == 0 && error.find('\n') == std::string::npos);
@@ -32,8 +26,7 @@ void RequireOffsetWithin(const std::string& error, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  SetView(&silentView);
-  InitGameState();
+  fuzzing::StartHeadlessGame();
   return 0;
 }
 

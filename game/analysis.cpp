@@ -20,6 +20,17 @@ AnalysisFigures SearchFigures(bool headingsOnly) {
   return figures;
 }
 
+AnalysisFigures FiguresOf(const PanelFigures& panel, double searchStart) {
+  AnalysisFigures figures;
+  figures.headingsOnly = panel.line[0] == NoMove;
+  figures.horizon = panel.horizon;
+  figures.score = panel.score;
+  figures.leaves = panel.leaves;
+  figures.elapsedDays = ClockDays() - searchStart;
+  figures.line = panel.line;
+  return figures;
+}
+
 void ShowAnalysis(const AnalysisFigures& figures) {
   View().RefreshAnalysis(figures);
   if (!TraceEnabled) return;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/search.h"
+#include "engine/selection.h"
 
 namespace virelle {
 
@@ -25,6 +26,10 @@ extern double SearchDuration;
 // The figures of the last search, with the time it took; headings only when
 // asked, or when no move has been chosen yet.
 AnalysisFigures SearchFigures(bool headingsOnly);
+
+// The figures of a refresh of the search, its time counted from
+// `searchStart` (clock days) to now.
+AnalysisFigures FiguresOf(const PanelFigures& panel, double searchStart);
 
 // Shows the figures in the panel. While the panel is on, pending window
 // messages then run, with Busy held so that no command may act meanwhile.

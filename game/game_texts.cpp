@@ -84,8 +84,13 @@ std::vector<GameTextEntry> Lines(std::string_view text) {
 std::vector<GameTextEntry> GameTextsOf(std::string_view text) {
   std::size_t at = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
   const std::size_t first = at;
-  while (at < text.size() && IsBlank(text[at])) ++at;
-  if (at < text.size() && text[PastCount(text, at)] == '(') return Records(text, first);
+  // Records may follow comment lines.
+  for (;;) {
+    while (at < text.size() && IsBlank(text[at])) ++at;
+    if (at >= text.size() || text[at] != '%') break;
+    at = std::min(text.find('\n', at), text.size());
+  }
+  if (at < text.size() && text[PastCount(text, at)] == '(') return Records(text, at);
   std::vector<GameTextEntry> lines = Lines(text.substr(first));
   if (lines.empty()) return {{std::string(text.substr(first)), 1}};
   if (lines.size() == 1) return lines;

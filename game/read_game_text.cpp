@@ -318,6 +318,7 @@ bool TakeProperty(std::string_view name, std::string_view value, ParsedText& par
   if (name == "PB") parsed.game.blackName = KeptText(value);
   if (name == "PW") parsed.game.whiteName = KeptText(value);
   if (name == "TI") parsed.game.clock = KeptText(value);
+  if (name == "DT") parsed.game.date = KeptText(value);
   return true;  // other properties (players, date, times, ...) say nothing about the moves
 }
 

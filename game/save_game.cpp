@@ -25,22 +25,22 @@ void WriteGameFile(const std::string& name) {
 }
 
 void SaveGame() {
-  if (!MayRun(Command::SaveGame)) return;
-  std::string name = SaveFileName;
-  if (!View().ChooseFileToSave(name)) return;
-  // The dialog proposes the name given last, whether or not the save succeeds.
-  SaveFileName = name;
-  std::string failure;
-  {
-    BusyScope busy;
-    HourglassScope hourglass;
-    try {
-      WriteGameFile(name);
-    } catch (const std::system_error& e) {
-      failure = FileErrorText(e.code());
+  RunCommand(Command::SaveGame, [] {
+    std::string name = SaveFileName;
+    if (!View().ChooseFileToSave(name)) return;
+    // The dialog proposes the name given last, whether or not the save succeeds.
+    SaveFileName = name;
+    std::string failure;
+    {
+      HourglassScope hourglass;
+      try {
+        WriteGameFile(name);
+      } catch (const std::system_error& e) {
+        failure = FileErrorText(e.code());
+      }
     }
-  }
-  if (!failure.empty()) View().ShowErrorReport(failure);
+    if (!failure.empty()) View().ShowErrorReport(failure);
+  });
 }
 
 }  // namespace virelle

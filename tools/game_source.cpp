@@ -7,11 +7,13 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/world_score.h"
 #include "game/file_errors.h"
 #include "game/game_texts.h"
+#include "game/save_file.h"
 #include "tools/wthor_database.h"
 
 namespace virelle::tool {
@@ -41,6 +43,26 @@ std::string MovesText(const TextGame& game) {
   return std::to_string(moves) + (moves == 1 ? " move" : " moves");
 }
 
+// A saved game given where records are expected is one game, its own.
+bool ReadSavedGame(const std::string& source, TextGame& game) {
+  if (source == "-") return false;
+  GameFileRecord record;
+  try {
+    if (!ReadGameFile(source, record) || !IsSoundGameRecord(record)) return false;
+  } catch (const std::system_error&) {
+    return false;  // reading it as records says why
+  }
+  game = TextGameOfRecord(record);
+  return true;
+}
+
+void PrintListLine(int number, const TextGame& game) {
+  std::string line = "game " + std::to_string(number) + ": ";
+  if (!game.blackName.empty() || !game.whiteName.empty()) line += game.blackName + " - " + game.whiteName + ", ";
+  line += MovesText(game) + ", " + ResultText(game);
+  std::printf("%s\n", line.c_str());
+}
+
 }  // namespace
 
 std::string ReadSourceBytes(const std::string& source, const std::string& command, std::size_t limit) {
@@ -64,6 +86,8 @@ std::string ReadSourceBytes(const std::string& source, const std::string& comman
 
 TextGame ReadSourceGame(const std::string& source, int number, const std::string& command) {
   if (IsWthorName(source)) return WthorTextGame(LoadWthorDatabase(source, command), number, source, command);
+  TextGame saved;
+  if (number <= 1 && ReadSavedGame(source, saved)) return saved;
   const std::string text = ReadSourceBytes(source, command, TextLimit);
   const std::vector<GameTextEntry> games = GameTextsOf(text);
   const int count = static_cast<int>(games.size());
@@ -91,19 +115,21 @@ void ListSourceGames(const std::string& source, const std::string& command) {
     for (std::size_t i = 0; i < database.games.size(); ++i) std::printf("%s\n", WthorListLine(database, i).c_str());
     return;
   }
+  TextGame saved;
+  if (ReadSavedGame(source, saved)) {
+    PrintListLine(1, saved);
+    return;
+  }
   const std::string text = ReadSourceBytes(source, command, TextLimit);
   const std::vector<GameTextEntry> games = GameTextsOf(text);
   for (std::size_t i = 0; i < games.size(); ++i) {
     TextGame game;
     std::string error;
-    std::string line = "game " + std::to_string(i + 1) + ": ";
-    if (!ReadGameText(games[i].text, game, error)) {
-      line += "refused (line " + std::to_string(games[i].line) + "): " + error;
+    if (ReadGameText(games[i].text, game, error)) {
+      PrintListLine(static_cast<int>(i) + 1, game);
     } else {
-      if (!game.blackName.empty() || !game.whiteName.empty()) line += game.blackName + " - " + game.whiteName + ", ";
-      line += MovesText(game) + ", " + ResultText(game);
+      std::printf("game %zu: refused (line %d): %s\n", i + 1, games[i].line, error.c_str());
     }
-    std::printf("%s\n", line.c_str());
   }
 }
 

@@ -80,7 +80,9 @@ constexpr const char* AdvancedOptions = R"(<h2>Les options avancées</h2>
 <p>Le menu «&nbsp;Niveau&nbsp;» va de 1 à 9. Pour les niveaux 10 à 12 et l'affichage
 de l'analyse : ouvrez «&nbsp;?&nbsp;» puis «&nbsp;A propos...&nbsp;», et, en tenant la seule
 touche Ctrl enfoncée, cliquez sur la petite image du plateau en haut à
-gauche. La fenêtre «&nbsp;Options avancées&nbsp;» s'ouvre :</p>
+gauche ; au clavier, allez de «&nbsp;OK&nbsp;» à l'image avec Tab (un cadre
+pointillé l'entoure) et tapez Ctrl+Entrée. La fenêtre «&nbsp;Options
+avancées&nbsp;» s'ouvre :</p>
 <ul>
 <li>«&nbsp;Niveau (1 à 12)&nbsp;» : tous les niveaux, 10 à 12 compris ;</li>
 <li>les cinq coefficients du jugement de l'ordinateur («&nbsp;Structure&nbsp;», les

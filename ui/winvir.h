@@ -168,7 +168,6 @@ class Twinvir : public QMainWindow, public GameView {
   void ProcessMessages() override;
   void Wait(int milliseconds) override;
   void WaitForSearch() override;
-  void WakeFromSearch() override;
   void WaitForSearchAtMost(int milliseconds) override;
   bool ChooseFileToOpen(std::string& name) override;
   bool ChooseFileToSave(std::string& name) override;
@@ -179,6 +178,7 @@ class Twinvir : public QMainWindow, public GameView {
  private:
   void CreateBoardArea(QWidget* client);
   void CreateAnalysisPanel(QWidget* client);
+  void LayOutAnalysisPanel();
   void CreateBlackIndicator(QWidget* client);
   void CreateMenu();
   QAction* AddItem(QMenu* menu, const char* name, const char* caption, void (Twinvir::*handler)());
@@ -221,17 +221,14 @@ class Twinvir : public QMainWindow, public GameView {
   void RunWait(QEventLoop& loop);
 
   bool screenPointerSet_ = false;
-  // A wake from the search thread not yet seen by WaitForSearch; the
-  // descriptor it is signalled through, watched by the window thread; and
-  // the loop that the signal ends.
-  std::atomic<bool> searchWoken_ = false;
-  int searchWakeDescriptor_ = -1;
+  // The searches' wake (game/search_wake.h), watched by the window thread,
+  // and the loop that it ends.
   QSocketNotifier* searchWakeNotifier_ = nullptr;
   QEventLoop* searchWait_ = nullptr;
   void CreateSearchWake();
   void SearchWakeActivated();
   // Both waits for the search: `milliseconds` at most, 0 for no bound.
-  void AwaitSearchWake(int milliseconds);
+  void RunSearchWait(int milliseconds);
   // The waits and the message box under way, so that closing the window
   // can end them.
   std::array<QEventLoop*, 16> waits_{};

@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "game/commands.h"
 #include "game/state.h"
 #include "ui/board_accessible.h"
 #include "ui/board_cursor.h"
@@ -90,12 +91,13 @@ bool Twinvir::vircaseKeyDown(int key, Qt::KeyboardModifiers modifiers) {
   if (modifiers & CommandKeys) return false;
   if (IsPressKey(key)) {
     // Keys during a search, an undo, a redo or a load do nothing, as clicks do.
-    if (!Busy) PressCursor(modifiers & Qt::ShiftModifier ? PointerButton::Right : PointerButton::Left);
+    RunCommand(Command::BoardPress,
+               [&] { PressCursor(modifiers & Qt::ShiftModifier ? PointerButton::Right : PointerButton::Left); });
     return true;
   }
   std::optional<std::pair<CursorStep, int>> step = StepOfKey(key);
   if (!step) return false;
-  if (!Busy) MoveCursor(CursorTarget(Cursor.square, step->first, step->second));
+  RunCommand(Command::MoveCursor, [&] { MoveCursor(CursorTarget(Cursor.square, step->first, step->second)); });
   return true;
 }
 
@@ -154,15 +156,16 @@ void Twinvir::PressCursor(PointerButton button) {
   const int x = (square % 10 - 1) * width + width / 2;
   const int y = (square / 10 - 1) * height + height / 2;
   // A press the game takes that plays nothing is told, or nothing would be.
-  const bool noMove = !Busy && !EditMode && !ShownPicture.playable[square];
+  const bool noMove = MayRun(Command::BoardPress) && !EditMode && !ShownPicture.playable[square];
   Play([&] { PressBoard(button, x, y, vircase->width(), vircase->height()); });
   if (noMove) Announce(NoMoveNews(square));
 }
 
 void Twinvir::vircaseCellPress(Square square) {
-  if (Busy) return;
-  MoveCursor(square);
-  PressCursor(PointerButton::Left);
+  RunCommand(Command::BoardPress, [&] {
+    MoveCursor(square);
+    PressCursor(PointerButton::Left);
+  });
 }
 
 void Twinvir::MarkIndicator(PaintBox* box, bool marked) {

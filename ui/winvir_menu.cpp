@@ -82,7 +82,7 @@ void Twinvir::NouvellepartieClick() { Tell(GameChange::NewGame, NewGame); }
 void Twinvir::OuvrirClick() { Tell(GameChange::Load, LoadGame); }
 void Twinvir::EnregistrerSousClick() { SaveGame(); }
 void Twinvir::Quitter2Click() {
-  if (MayRun(Command::Quit)) close();
+  RunCommand(Command::Quit, [this] { close(); });
 }
 
 void Twinvir::LevelItemClick(std::int32_t level) {
@@ -101,8 +101,9 @@ void Twinvir::Coupsuivant1Click() { Tell(GameChange::Redo, Redo); }
 void Twinvir::AnnulerCoupClick() { Tell(GameChange::Undo, Undo); }
 
 void Twinvir::Apropos1Click() {
-  if (!MayRun(Command::About) || AboutBox == nullptr) return;
-  AboutBox->exec();
+  RunCommand(Command::About, [this] {
+    if (AboutBox != nullptr) AboutBox->exec();
+  });
 }
 
 void Twinvir::UpdateLevelMenu() {

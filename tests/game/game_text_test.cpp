@@ -236,13 +236,16 @@ TEST_F(GameText, GgfRecordsEndWithTheLastMoveAndCarryDateClockAndNotes) {
   EXPECT_EQ(RecordsOf(game), "D3 C5 F6");
   EXPECT_EQ(game.blackName, "alpha");
   EXPECT_EQ(game.clock, "05:00//02:00");
+  EXPECT_EQ(game.date, "2003.02.25_11:35:51.GMT");
   EXPECT_FALSE(game.notes[0].eval);
   EXPECT_EQ(game.notes[0].seconds, 0.01);
   EXPECT_EQ(game.notes[1].eval, -2.0);
   EXPECT_EQ(game.notes[2].eval, 1.5);
   EXPECT_FALSE(game.notes[2].seconds);  // "x" is no time
   const std::string written = GgfText(game, "alpha", "beta");
-  EXPECT_NE(written.find("TI[05:00//02:00]B[D3//0.01]W[C5/-2.00/0.02]B[F6/1.50];)"), std::string::npos) << written;
+  EXPECT_NE(written.find("DT[2003.02.25_11:35:51.GMT]TI[05:00//02:00]B[D3//0.01]W[C5/-2.00/0.02]B[F6/1.50];)"),
+            std::string::npos)
+      << written;
   ASSERT_TRUE(ReadGameText(sound, again, error)) << error;  // import reads the count too
   EXPECT_EQ(RecordsOf(again), "D3 C5 F6");
 }

@@ -23,6 +23,7 @@ TEST_F(GameTexts, CutAFileIntoItsGamesWithTheLineEachBeginsOn) {
       {"GGS records with their counts, a bracket in a value",
        "1 (;GM[Othello]PB[a)b]B[F5];)\n2 (;GM[Othello]B[D3];)(;GM[Othello]B[C4];)\n",
        {"1: 1 (;GM[Othello]PB[a)b]B[F5];)", "2: 2 (;GM[Othello]B[D3];)", "2: (;GM[Othello]B[C4];)"}},
+      {"records after comment lines", "% from a server\n%\n1 (;GM[Othello]B[F5];)", {"3: 1 (;GM[Othello]B[F5];)"}},
       {"SGF records with variations", "(;GM[2];B[fe](;W[ff])(;W[fd]))\n\n(;GM[2];B[cd])",
        {"1: (;GM[2];B[fe](;W[ff])(;W[fd]))", "3: (;GM[2];B[cd])"}},
       {"not a record between records", "(;GM[Othello];)\nnonsense here\n(;GM[Othello];)",

@@ -88,6 +88,14 @@ TEST(CommandLineErrorsTest, AWrongCommandLineGivesOneLineOnStandardErrorAndStatu
       {"solve", "--frobnicate", Start},
       {"solve", WithSquare(5, '#')},
       {"solve", "/nonexistent/problems.obf"},
+      {"import", "games.ggf", "--game", "0"},
+      {"import", "games.ggf", "--game", "two"},
+      {"import", "games.ggf", "--game"},
+      {"export", "games.ggf", "--game", "-1"},
+      {"wthor"},
+      {"wthor", "a.wtb", "b.wtb"},
+      {"wthor", "--list"},
+      {"wthor", ""},
   };
   for (const std::vector<std::string>& arguments : commandLines) {
     std::string shown;

@@ -372,13 +372,17 @@ TEST(PlayPonder, OnAndOffPrintTheSameGameAndFiguresButTheWaits) {
     }
     return lines;
   };
-  const ToolResult on = RunTool({"play", "--level", "8", "--human-level", "5", "--ponder", "on"});
-  const ToolResult off = RunTool({"play", "--level", "8", "--human-level", "5", "--ponder", "off"});
-  ASSERT_EQ(on.status, 0) << on.err;
-  ASSERT_EQ(off.status, 0) << off.err;
-  EXPECT_EQ(withoutWaits(on.out), withoutWaits(off.out));
-  EXPECT_NE(on.out.find("\nwaits turns="), std::string::npos);
-  EXPECT_GT(withoutWaits(on.out).size(), 20u);
+  // Against a weaker person, and against itself at level 8.
+  for (const char* humanLevel : {"5", "8"}) {
+    SCOPED_TRACE(humanLevel);
+    const ToolResult on = RunTool({"play", "--level", "8", "--human-level", humanLevel, "--ponder", "on"});
+    const ToolResult off = RunTool({"play", "--level", "8", "--human-level", humanLevel, "--ponder", "off"});
+    ASSERT_EQ(on.status, 0) << on.err;
+    ASSERT_EQ(off.status, 0) << off.err;
+    EXPECT_EQ(withoutWaits(on.out), withoutWaits(off.out));
+    EXPECT_NE(on.out.find("\nwaits turns="), std::string::npos);
+    EXPECT_GT(withoutWaits(on.out).size(), 20u);
+  }
 }
 
 TEST(PlayPonder, TheNewOptionsRefuseWhatTheyCannotTake) {

@@ -128,11 +128,11 @@ TEST_F(Records, FilesOfSeveralGamesAreListedAndOneIsTaken) {
             "game 2: gamma - delta, 2 moves, not over\n"
             "game 3: refused (line 3): move 2: A1 is not a legal move for White\n");
   EXPECT_EQ(RunTool({"export", served, "--list"}).out, listed.out);
-  // The first game goes out again with its clock and notes, ending at C5.
+  // The first game goes out again with its date, clock and notes, ending at C5.
   const ToolResult first = RunTool({"export", served, "--game", "1", "--format", "ggf"});
   EXPECT_EQ(first.out,
             "(;GM[Othello]PC[Virelle]PB[alpha]PW[beta]RE[+64.00]TY[8]BO[8 ---------------------------O*------*O"
-            "--------------------------- *]TI[05:00//02:00]B[E6//1.00]W[F4/-2.00/0.50]B[E3]W[F6]B[G5]W[D6]B[E7]"
+            "--------------------------- *]DT[2003.02.25_11:35:51.GMT]TI[05:00//02:00]B[E6//1.00]W[F4/-2.00/0.50]B[E3]W[F6]B[G5]W[D6]B[E7]"
             "W[F5]B[C5];)\n");
   const std::string saved = PathOf("second.vir");
   ASSERT_EQ(RunTool({"import", served, "--game", "2", "--save", saved}).status, 0);
@@ -143,6 +143,10 @@ TEST_F(Records, FilesOfSeveralGamesAreListedAndOneIsTaken) {
   EXPECT_EQ(RunTool({"import", sgf, "--list"}).out,
             "game 1: Ann - Bob, 3 moves, not over\ngame 2: 1 move, +64\n");
   EXPECT_EQ(RunTool({"export", sgf, "--game", "1"}).out, "F5F6E6\n");
+  // A saved game where a file of records is expected is one game.
+  const std::string finished = std::string(VIRELLE_SAVED_GAMES_DIR) + "/finished.vir";
+  EXPECT_EQ(RunTool({"export", finished, "--list"}).out, "game 1: 60 moves, +62\n");
+  EXPECT_EQ(RunTool({"import", finished, "--list"}).out, "game 1: 60 moves, +62\n");
 
   const struct {
     std::vector<std::string> arguments;

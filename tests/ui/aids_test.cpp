@@ -24,6 +24,7 @@
 #include "ui/board_marks.h"
 #include "ui/board_speech.h"
 #include "ui/canvas.h"
+#include "ui/forms.h"
 #include "ui/help_text.h"
 #include "ui/liste_coups.h"
 #include "ui/paint_box.h"
@@ -270,6 +271,31 @@ TEST_F(AidsTest, TheListGivesTheResultOfAFullBoard) {
                         QString::fromUtf8(" à ") + window->cptnoir->text());
 }
 
+// The aids as the profile keeps them: on at the next start, the list open
+// again; closing the window writes them back.
+TEST_F(AidsTest, TheAidsComeBackFromTheProfile) {
+  Choose(window->DernierCoup1);
+  Choose(window->ListeCoups1);
+  window->close();
+  EXPECT_TRUE(ProfileText().contains(QStringLiteral("[Aides]\nDernierCoup=1\nListeCoups=1\n")))
+      << ProfileText().toStdString();
+
+  window.reset();
+  Closing = false;
+  window = std::make_unique<RecordingWindow>();
+  winvir = window.get();
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  QTRY_VERIFY(window->ListeCoups->isVisible());
+  EXPECT_TRUE(window->DernierCoup1->isChecked());
+  EXPECT_FALSE(window->CoupsPossibles1->isChecked());
+  EXPECT_TRUE(window->ListeCoups1->isChecked());
+  Choose(window->DeuxJoueurs);
+  PressSquare(3, 4);
+  EXPECT_EQ(Marked(LastMoveMark), std::set<Square>{34});
+  EXPECT_EQ(window->ListeCoups->Coups->count(), 2);
+}
+
 TEST_F(AidsTest, HelpOpensWithF1AndTellsEveryCommand) {
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -291,7 +317,7 @@ TEST_F(AidsTest, HelpOpensWithF1AndTellsEveryCommand) {
       EXPECT_TRUE(text.contains(caption)) << caption.toStdString();
     }
   }
-  for (const char* words : {"Ctrl", "Options avancées", "Niveau (1 à 12)", "Inser", "Suppr", "F1", "passer",
+  for (const char* words : {"Ctrl", "Ctrl+Entrée", "Options avancées", "Niveau (1 à 12)", "Inser", "Suppr", "F1", "passer",
                             "cases vides", "17 cases vides"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(words))) << words;
 }
