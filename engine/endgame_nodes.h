@@ -476,11 +476,14 @@ inline void LeaveSplit(SplitPoint& split) {
 }
 
 // A thread with nothing to do helps where it can.
+// It counts as idle only while it looks for work.
 bool Help(Worker& worker) {
   SplitPoint* const split = FindWork(worker, nullptr);
   if (!split) return false;
+  worker.shared->idle.fetch_sub(1, std::memory_order_relaxed);
   WorkAt(worker, *split);
   LeaveSplit(*split);
+  worker.shared->idle.fetch_add(1, std::memory_order_relaxed);
   return true;
 }
 
@@ -513,7 +516,11 @@ inline int SplitMoves(Worker& worker, Bitboard player, Bitboard opponent, const 
   }
   worker.splitCount.store(depth + 1, std::memory_order_release);
   WorkAt(worker, split);
-  // Help the helpers below, until the last has left.
+  // Help the helpers below, until the last has left. Meanwhile the owner
+  // counts as idle, so that they share their moves with it: every split
+  // point a helper of this one opens lies below it.
+  Shared& shared = *worker.shared;
+  bool idle = false;
   for (;;) {
     {
       std::lock_guard lock(split.mutex);
@@ -522,14 +529,21 @@ inline int SplitMoves(Worker& worker, Bitboard player, Bitboard opponent, const 
         break;
       }
     }
+    if (!idle) {
+      shared.idle.fetch_add(1, std::memory_order_relaxed);
+      idle = true;
+    }
     SplitPoint* const below = FindWork(worker, &split);
     if (below) {
+      shared.idle.fetch_sub(1, std::memory_order_relaxed);
+      idle = false;
       WorkAt(worker, *below);
       LeaveSplit(*below);
     } else {
       Pause();
     }
   }
+  if (idle) shared.idle.fetch_sub(1, std::memory_order_relaxed);
   worker.splitCount.store(depth, std::memory_order_release);
   return split.best.load(std::memory_order_relaxed);
 }
@@ -639,7 +653,12 @@ int SearchRoot(Worker& worker, Bitboard player, Bitboard opponent, const std::ui
   int best = -Infinity, bestBit = NoBit;
   for (int i = 0; i < count; ++i) {
     const int window = values ? alpha : std::max(alpha, best);
-    if (i > 0 && MaySplit(worker, std::max(empties, SplitEmpties), count - i)) {
+    // The root's moves are shared out only when each is searched on the
+    // whole window: otherwise a thread that searches a later move against
+    // a best score that the move before it is about to raise wastes a whole
+    // subtree (measured: twice the nodes of one thread), and the nodes
+    // below the root share theirs anyway.
+    if (i > 0 && values && MaySplit(worker, std::max(empties, SplitEmpties), count - i)) {
       const int packed = SplitMoves(worker, player, opponent, list, i, window, beta, empties, PackBest(best, bestBit),
                                     values ? values + i : nullptr);
       if (ScoreOf(packed) > best) {

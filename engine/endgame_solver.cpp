@@ -255,6 +255,17 @@ EndgameSolver::~EndgameSolver() = default;
 
 std::size_t EndgameSolver::TableBytes() const { return impl_->table.size() * sizeof(TableBucket); }
 
+void EndgameSolver::ClearTable() {
+  std::lock_guard solveLock(impl_->solveMutex);
+  for (TableBucket& bucket : impl_->table) {
+    for (endgame::TableEntry& entry : bucket.entries) {
+      entry.player.store(0, std::memory_order_relaxed);
+      entry.opponent.store(0, std::memory_order_relaxed);
+      entry.data.store(0, std::memory_order_relaxed);
+    }
+  }
+}
+
 SolveResult EndgameSolver::Solve(const SolveRequest& request, std::stop_token stop,
                                  const SolveProgressCallback& progress) {
   Impl& impl = *impl_;
