@@ -239,6 +239,43 @@ inline int SolveFew<1>(Worker& worker, Bitboard player, Bitboard opponent, int, 
   return LastSquare(worker, player, LowestBit(~(player | opponent)));
 }
 
+// Two empty squares: each tried in turn for the side to move, else for the
+// other side, without listing moves.
+template <>
+inline int SolveFew<2>(Worker& worker, Bitboard player, Bitboard opponent, int alpha, int beta) {
+  CountNode(worker);
+  const Bitboard empty = ~(player | opponent);
+  const int first = LowestBit(empty), second = LowestBit(empty & (empty - 1));
+  int best = -Infinity;
+  if (NeighbourMasks[first] & opponent) {
+    const Bitboard flips = Flips(first, player, opponent);
+    if (flips) {
+      best = -LastSquare(worker, opponent ^ flips, second);
+      if (best >= beta) return best;
+    }
+  }
+  if (NeighbourMasks[second] & opponent) {
+    const Bitboard flips = Flips(second, player, opponent);
+    if (flips) best = std::max(best, -LastSquare(worker, opponent ^ flips, first));
+  }
+  if (best > -Infinity) return best;
+  // A pass: the other side's best is the worst for the side to move.
+  int worst = Infinity;
+  if (NeighbourMasks[first] & player) {
+    const Bitboard flips = Flips(first, opponent, player);
+    if (flips) {
+      worst = LastSquare(worker, player ^ flips, second);
+      if (worst <= alpha) return worst;
+    }
+  }
+  if (NeighbourMasks[second] & player) {
+    const Bitboard flips = Flips(second, opponent, player);
+    if (flips) worst = std::min(worst, LastSquare(worker, player ^ flips, first));
+  }
+  if (worst < Infinity) return worst;
+  return FinalScore(worker, player, opponent);
+}
+
 // The squares of the regions with an odd number of empty squares.
 inline Bitboard OddRegions(Bitboard empty) {
   Bitboard odd = 0;
