@@ -10,8 +10,9 @@
 //     the later moves shared out among threads once the first is done;
 //   - middle nodes: fastest first, no table;
 //   - the last FewEmpties squares: each empty square tried in turn, those of
-//     regions with an odd number of empty squares first (parity), and the
-//     last square counted without playing it.
+//     regions with an odd number of empty squares first (parity), the last
+//     two without a move list, and the last square counted without playing
+//     it.
 #pragma once
 
 #include <algorithm>
