@@ -52,25 +52,27 @@ package: package-deps configure
 	cd $(BUILD_DIR) && cpack -G DEB
 
 # The fuzzers (clang, libFuzzer): the save-file loader for FUZZ_SECONDS, the
-# readers of games as text (import's, and the NBoard protocol's "set game")
-# for FUZZ_TEXT_SECONDS each, from the seeds in fuzz/corpus and
-# fuzz/text-corpus; what they find new goes to build-fuzz/*corpus, a failing
-# input to build-fuzz/.
+# readers of games as text (import's, the NBoard protocol's "set game", files
+# of several games) and of WTHOR databases for FUZZ_TEXT_SECONDS each, from the
+# seeds in fuzz/corpus, fuzz/text-corpus and fuzz/wthor-corpus; what they find
+# new goes to build-fuzz/*corpus, a failing input to build-fuzz/.
 FUZZ_SECONDS ?= 60
 FUZZ_TEXT_SECONDS ?= 30
 fuzz: test-deps
 	CC=clang CXX=clang++ cmake -S fuzz -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build-fuzz -j $(JOBS)
-	mkdir -p build-fuzz/corpus build-fuzz/import-corpus build-fuzz/ggf-corpus
+	mkdir -p build-fuzz/corpus build-fuzz/import-corpus build-fuzz/ggf-corpus build-fuzz/records-corpus \
+	  build-fuzz/wthor-corpus
 	@echo "Fuzzing the save-file loader for $(FUZZ_SECONDS) s (log: build-fuzz/fuzz.log)"
 	@./build-fuzz/load_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
 	  -artifact_prefix=build-fuzz/ build-fuzz/corpus fuzz/corpus > build-fuzz/fuzz.log 2>&1 \
 	  || { tail -n 40 build-fuzz/fuzz.log; exit 1; }
 	@tail -n 1 build-fuzz/fuzz.log
-	@for reader in import ggf; do \
+	@for reader in import ggf records wthor; do \
+	  seeds=fuzz/text-corpus; [ $$reader != wthor ] || seeds=fuzz/wthor-corpus; \
 	  echo "Fuzzing the $$reader reader for $(FUZZ_TEXT_SECONDS) s (log: build-fuzz/$$reader-fuzz.log)"; \
 	  ./build-fuzz/$${reader}_fuzzer -max_total_time=$(FUZZ_TEXT_SECONDS) -max_len=2048 \
-	    -artifact_prefix=build-fuzz/$$reader- build-fuzz/$$reader-corpus fuzz/text-corpus \
+	    -artifact_prefix=build-fuzz/$$reader- build-fuzz/$$reader-corpus $$seeds \
 	    > build-fuzz/$$reader-fuzz.log 2>&1 \
 	    || { tail -n 40 build-fuzz/$$reader-fuzz.log; exit 1; }; \
 	  tail -n 1 build-fuzz/$$reader-fuzz.log; \

@@ -1,5 +1,7 @@
 #include "engine/parallel_search.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <memory>
@@ -267,7 +269,14 @@ void Pool::HelperMain(int index) {
 
 }  // namespace
 
-int HardwareThreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+// The processors the process may run on (taskset, a container's CPU set),
+// not every one of the machine: threads beyond them only take turns.
+int HardwareThreads() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return std::max(1, CPU_COUNT(&allowed));
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 void StartSearchThreads() { ReservePool(SearchThreads); }
 

@@ -26,8 +26,10 @@
 namespace virelle {
 
 // How many threads the computer's search uses; 1 is the sequential search.
-// Every hardware thread by default. Set between searches only.
+// One a processor the process may use by default. Set between searches only.
 extern int SearchThreads;
+// The processors in the calling thread's CPU set (at start-up, the
+// process's own: taskset, a container's limits).
 int HardwareThreads();
 // Starts the helper threads, SearchThreads - 1 of them, or more when their
 // number grew, with the split points of each (the pool allocates them as it

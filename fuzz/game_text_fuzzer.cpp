@@ -10,20 +10,14 @@
 #include <string_view>
 
 #include "engine/board.h"
-#include "game/flow.h"
+#include "fuzz/fuzz_support.h"
 #include "game/game_text.h"
-#include "game/silent_view.h"
-#include "game/state.h"
 
 namespace {
 
 using namespace virelle;
 
-SilentView silentView;
-
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
+using fuzzing::Require;
 
 bool SameGame(const TextGame& a, const TextGame& b) {
   if (a.cells != b.cells || a.startSide != b.startSide || a.recordCount != b.recordCount) return false;
@@ -52,8 +46,7 @@ struct Engine {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  SetView(&silentView);
-  InitGameState();
+  fuzzing::StartHeadlessGame();
   return 0;
 }
 

@@ -4,7 +4,7 @@
 #include "engine/sides.h"
 #include "game/analysis.h"
 #include "game/state.h"
-#include "game/think_ahead.h"
+#include "game/commands.h"
 #include "game/view.h"
 
 namespace virelle {
@@ -32,9 +32,7 @@ void ApplyOptions(const AdvancedOptions& options) {
 
 // What was thought ahead was for the old level and coefficients.
 void ApplyAdvancedOptions(const AdvancedOptions& options) {
-  StopThinkingAhead();
-  ApplyOptions(options);
-  UpdateThinkingAhead();
+  RunCommand(Command::AdvancedOptions, [&options] { ApplyOptions(options); });
 }
 
 }  // namespace virelle

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/search.h"
+#include "engine/selection.h"
 
 namespace virelle {
 
@@ -14,13 +15,21 @@ struct AnalysisFigures {
   std::int32_t horizon = 0;
   std::int32_t score = 0;
   std::int32_t leaves = 0;
-  double elapsedDays = 0.0;  // the clock reading minus SearchStart
+  double elapsedDays = 0.0;  // the search's time so far, in days
   Line line{};               // row 0 of PrincipalVariation
 };
 
-// The figures of the search as they stand now; headings only when asked, or
-// when no move has been chosen yet.
+// How long the last computer's turn searched, in days: the time shown with
+// its figures from its end on, whenever they are shown again.
+extern double SearchDuration;
+
+// The figures of the last search, with the time it took; headings only when
+// asked, or when no move has been chosen yet.
 AnalysisFigures SearchFigures(bool headingsOnly);
+
+// The figures of a refresh of the search, its time counted from
+// `searchStart` (clock days) to now.
+AnalysisFigures FiguresOf(const PanelFigures& panel, double searchStart);
 
 // Shows the figures in the panel. While the panel is on, pending window
 // messages then run, with Busy held so that no command may act meanwhile.

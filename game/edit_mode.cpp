@@ -18,12 +18,14 @@ void EditSquare(Square square, std::int32_t colour) {
 void ChooseSideToMove(std::int32_t colour) {
   // A click while a search, an undo, a redo or a load runs would change the
   // turn under that operation's feet.
-  if (!MayRun(Command::ChooseSideToMove) || !EditMode || SideToMove == colour) return;
-  StartFromBoard(colour);
-  ShowStatus();
-  PlayerChoice = 3;
-  GameMode = TwoPlayers;
-  View().UpdatePlayerMenu();
+  RunCommand(Command::ChooseSideToMove, [colour] {
+    if (!EditMode || SideToMove == colour) return;
+    StartFromBoard(colour);
+    ShowStatus();
+    PlayerChoice = 3;
+    GameMode = TwoPlayers;
+    View().UpdatePlayerMenu();
+  });
 }
 
 }  // namespace virelle

@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <system_error>
 
@@ -60,12 +63,20 @@ class FileDescriptor {
   int fd_;
 };
 
+// Held from the moment a new file exists beside its target until the target
+// is whole; an end of the program at once (WritesHeld) waits for it.
+std::mutex writing;
+std::atomic<std::int64_t> lastWriteEnd{0};
+
+std::int64_t SteadyNow() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
+
 // The termination signals wait, pending, while a new file exists beside the
 // target or the target is being written: the program then ends only once the
 // target is whole. The game blocks them in every thread from its start and
-// only reads them, so this holds nothing more there; the command-line tool
-// keeps their default action on its main thread, whose saves this guards
-// (its other threads are born with them blocked).
+// reads them on a thread of its own, which ends the program at once only
+// between two writes; the command-line tool keeps their default action on
+// its main thread, whose saves this guards (its other threads are born with
+// them blocked).
 class TerminationHeld {
  public:
   TerminationHeld() {
@@ -73,10 +84,15 @@ class TerminationHeld {
     sigemptyset(&held);
     for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held, signal);
     pthread_sigmask(SIG_BLOCK, &held, &before_);
+    writing.lock();
   }
   TerminationHeld(const TerminationHeld&) = delete;
   TerminationHeld& operator=(const TerminationHeld&) = delete;
-  ~TerminationHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  ~TerminationHeld() {
+    lastWriteEnd.store(SteadyNow());
+    writing.unlock();
+    pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+  }
 
  private:
   sigset_t before_;
@@ -224,6 +240,14 @@ void ReplaceFile(const std::string& target, const void* bytes, std::size_t lengt
 }  // namespace
 
 void ThrowSystemError(int error) { throw std::system_error(error, std::generic_category()); }
+
+WritesHeld::WritesHeld() { writing.lock(); }
+
+WritesHeld::~WritesHeld() { writing.unlock(); }
+
+std::chrono::steady_clock::time_point LastWriteEnd() {
+  return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(lastWriteEnd.load()));
+}
 
 OpenOutcome OpenRegularFile(const std::string& name, int& fd, int& error) {
   struct stat info {};

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -54,7 +55,22 @@ std::string FinalTarget(const std::string& name);
 // Throws std::system_error; on failure the file is as it was, and no new file
 // is left beside it. The termination signals (SIGINT, SIGTERM, SIGHUP,
 // SIGQUIT) wait on the calling thread from the moment a new file exists
-// until the target is whole; any other thread must have them blocked.
+// until the target is whole; any other thread must have them blocked. So
+// does a WritesHeld on another thread.
 void StoreFile(const std::string& name, const void* bytes, std::size_t length);
+
+// While one lives, no file is being written by StoreFile: it waits for a
+// write under way to end, and a write that starts meanwhile waits for it. A
+// program that must end at once ends under one, between two writes.
+class WritesHeld {
+ public:
+  WritesHeld();
+  WritesHeld(const WritesHeld&) = delete;
+  WritesHeld& operator=(const WritesHeld&) = delete;
+  ~WritesHeld();
+};
+
+// When the last write of StoreFile ended (the clock's start when none did).
+std::chrono::steady_clock::time_point LastWriteEnd();
 
 }  // namespace virelle

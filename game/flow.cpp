@@ -1,5 +1,7 @@
 #include "game/flow.h"
 
+#include <memory>
+
 #include "engine/board.h"
 #include "engine/clock.h"
 #include "engine/evaluate.h"
@@ -9,7 +11,8 @@
 #include "game/analysis.h"
 #include "game/commands.h"
 #include "game/guards.h"
-#include "game/search_thread.h"
+#include "game/search_wake.h"
+#include "game/selection_runner.h"
 #include "game/settings.h"
 #include "game/state.h"
 #include "game/think_ahead.h"
@@ -40,50 +43,86 @@ bool BlinkSquare(Square square) {
   return true;
 }
 
-// The search runs on its thread, on a copy of the game's state, while this
-// one waits in the view, showing each new best root move as it comes. The
-// result says `stopped` when the window closed meanwhile: the search is then
-// stopped and awaited before anything else goes on.
-SelectionResult AwaitComputerMove(const SelectionInput& input) {
-  const SearchTicket ticket = QueueSearch(input, SearchStart, View());
-  AnalysisFigures figures;
-  for (;;) {
-    // Read first: whatever the search handed back before it ended is queued.
-    const bool ended = SearchEnded(ticket);
-    while (!Closing && TakeSearchFigures(ticket, figures)) ShowAnalysis(figures);
-    if (Closing) break;
-    if (ended) return TakeSearchResult(ticket);
-    View().WaitForSearch();
+// The turn's own runner: at the normal priority, on every search thread,
+// made once. With the search a turn took over, the only searches a turn
+// waits for; nothing but the turn stops them, when it ends or the window
+// closes.
+class TurnSearches {
+ public:
+  SelectionRunner& Own() { return *own_; }
+  // Whether the turn's search runs, a stopped one until it has ended.
+  bool Pending() const { return !own_->Ended() || (adopted_ != nullptr && !adopted_->Ended()); }
+  void Stop() {
+    own_->Stop();
+    if (adopted_ != nullptr) adopted_->Stop();
   }
-  StopSearch(ticket);
-  AwaitSearch(ticket);
-  return TakeSearchResult(ticket);
+  // The own runner only: at the normal priority, it ends within milliseconds.
+  void AwaitOwn() { own_->Await(); }
+  void Adopt(SelectionRunner* runner) { adopted_ = runner; }
+  FastSearchBuild build = BestFastSearchBuild();
+
+ private:
+  const std::unique_ptr<SelectionRunner> own_ = MakeSelectionRunner(SearchPriority::Normal, 0);
+  SelectionRunner* adopted_ = nullptr;
+};
+
+TurnSearches& TheTurnSearches() {
+  static TurnSearches searches;
+  return searches;
 }
 
-// An ahead-search that the turn took over: its refreshes from now on, as
-// the turn's own search would show them. Stopped when the window closes.
-// Left at the idle priority, it is watched: on a machine whose cores other
-// work keeps busy it would hardly move on, so the turn gives it up and
-// searches `input` at the normal priority.
-SelectionResult AwaitAdoptedMove(const SelectionInput& input) {
-  const bool watched = !AdoptedAtNormalPriority();
+// Shows the runner's refreshes as they come until its search ends, the
+// view waiting between them. A `watched` search (taken over, left at the
+// idle priority) is looked at every watch period and given up when starved
+// (`givenUp`; the result then says stopped). Closing stops the search.
+SelectionResult AwaitRunner(SelectionRunner& runner, AdoptedSearch* watched, bool* givenUp) {
   PanelFigures panel;
   for (;;) {
-    const bool ended = AdoptedSearchEnded();
-    while (!Closing && TakeAdoptedFigures(panel)) ShowAnalysis(FiguresOf(panel, SearchStart));
+    // Read first: whatever the search handed back before it ended is shown.
+    const bool ended = runner.Ended();
+    while (!Closing && runner.TakeRefresh(panel)) ShowAnalysis(FiguresOf(panel, SearchStart));
     if (Closing) break;
-    if (ended) return TakeAdoptedResult();
-    if (!watched) {
+    if (ended) return runner.TakeResult();
+    if (watched == nullptr) {
       View().WaitForSearch();
-    } else if (AdoptedSearchStarved()) {
-      GiveUpAdoptedSearch();
-      return AwaitComputerMove(input);
+    } else if (AdoptedSearchStarved(*watched)) {
+      *givenUp = true;
+      break;
     } else {
       View().WaitForSearchAtMost(StarvationWatchMilliseconds);
     }
   }
-  StopThinkingAhead();
-  return TakeAdoptedResult();
+  runner.Stop();
+  SelectionResult stopped;
+  stopped.stopped = true;
+  return stopped;
+}
+
+// The search runs on the turn's runner, on a copy of the game's state,
+// while this thread waits in the view, showing each new best root move as
+// it comes. Stopped and awaited when the window closes meanwhile.
+SelectionResult AwaitComputerMove(const SelectionInput& input) {
+  TurnSearches& turn = TheTurnSearches();
+  turn.Own().Start({input, turn.build});
+  const SelectionResult result = AwaitRunner(turn.Own(), nullptr, nullptr);
+  if (Closing) turn.AwaitOwn();
+  return result;
+}
+
+// An ahead-search that the turn took over: its refreshes from now on, as
+// the turn's own search would show them. Left at the idle priority, it is
+// watched: on a machine whose cores other work keeps busy it would hardly
+// move on, so the turn gives it up and searches `input` on its own runner.
+// Either way the runner goes back to the ahead-searches when the turn is
+// done with it.
+SelectionResult AwaitAdoptedMove(const SelectionInput& input, AdoptedSearch& adopted) {
+  TurnSearches& turn = TheTurnSearches();
+  turn.Adopt(adopted.runner);
+  bool givenUp = false;
+  const SelectionResult result = AwaitRunner(*adopted.runner, adopted.normalPriority ? nullptr : &adopted, &givenUp);
+  turn.Adopt(nullptr);
+  GiveBackAdoptedSearch(adopted, givenUp);
+  return givenUp ? AwaitComputerMove(input) : result;
 }
 
 // The computer's choice: what was thought ahead for this very input when
@@ -91,11 +130,12 @@ SelectionResult AwaitAdoptedMove(const SelectionInput& input) {
 SelectionResult ChooseComputerMove() {
   const SelectionInput input = CurrentSelectionInput();
   SelectionResult result;
-  switch (AdoptAheadSearch(input, View(), result)) {
+  AdoptedSearch adopted;
+  switch (AdoptAheadSearch(input, result, adopted)) {
     case AheadAnswer::Done:
       return result;
     case AheadAnswer::Running:
-      return AwaitAdoptedMove(input);
+      return AwaitAdoptedMove(input, adopted);
     case AheadAnswer::None:
     case AheadAnswer::GivenUp:
       break;
@@ -114,6 +154,7 @@ Square SearchComputerMove() {
   const SelectionResult result = ChooseComputerMove();
   if (Closing || result.stopped) return NoMove;
   ApplySelectionFigures(result);
+  SearchDuration = ClockDays() - SearchStart;
   ShowAnalysis(SearchFigures(false));
   return result.square;
 }
@@ -145,7 +186,7 @@ void InitGameState() {
   TraceEnabled = false;
   EditMode = false;
   StartSearchThreads();
-  PrepareSearchThread();
+  TheTurnSearches();
   PrepareThinkingAhead();
 }
 
@@ -160,69 +201,69 @@ void StartUp() {
 }
 
 void NewGame() {
-  if (!MayRun(Command::NewGame)) return;
-  StopThinkingAhead();
-  BusyScope busy;
-  ResetBoard();
-  InitTables();
-  HumanColour = PlayerChoice;
-  ComputerColour = 3 - HumanColour;
-  SideToMove = Black;
-  MoveCount = 0;
-  PassCount = 0;
-  RedoLimit = 0;
-  EditMode = false;
-  View().UpdatePlayerMenu();
-  View().RefreshBoard();
-  ShowStatus();
-  ShowAnalysis(SearchFigures(true));
-  if (ComputerColour == SideToMove) TurnLoop();
+  RunCommand(Command::NewGame, [] {
+    ResetBoard();
+    InitTables();
+    HumanColour = PlayerChoice;
+    ComputerColour = 3 - HumanColour;
+    SideToMove = Black;
+    MoveCount = 0;
+    PassCount = 0;
+    RedoLimit = 0;
+    EditMode = false;
+    View().UpdatePlayerMenu();
+    View().RefreshBoard();
+    ShowStatus();
+    ShowAnalysis(SearchFigures(true));
+    if (ComputerColour == SideToMove) TurnLoop();
+  });
 }
 
 void ChooseColour(std::int32_t colour) {
-  if (!MayRun(Command::ChooseColour)) return;
-  StopThinkingAhead();
-  BusyScope busy;
-  PlayerChoice = colour;
-  EditMode = false;
-  View().UpdatePlayerMenu();
-  GameMode = AgainstComputer;
-  HumanColour = colour;
-  ComputerColour = 3 - colour;
-  if (ComputerColour == SideToMove) TurnLoop();
+  RunCommand(Command::ChooseColour, [colour] {
+    PlayerChoice = colour;
+    EditMode = false;
+    View().UpdatePlayerMenu();
+    GameMode = AgainstComputer;
+    HumanColour = colour;
+    ComputerColour = 3 - colour;
+    // On a set-up position the person may have no move: the turns go on from their pass.
+    if (ComputerColour == SideToMove || (!IsGameOver() && CollectMoves() == 0)) TurnLoop();
+  });
 }
 
 void ChooseTwoPlayers() {
-  if (!MayRun(Command::ChooseTwoPlayers)) return;
-  PlayerChoice = 3;
-  EditMode = false;
-  View().UpdatePlayerMenu();
-  GameMode = TwoPlayers;
-  UpdateCommandStates();
-  UpdateThinkingAhead();
+  RunCommand(Command::ChooseTwoPlayers, [] {
+    PlayerChoice = 3;
+    EditMode = false;
+    View().UpdatePlayerMenu();
+    GameMode = TwoPlayers;
+    UpdateCommandStates();
+  });
 }
 
 void ToggleEditMode() {
-  if (!MayRun(Command::ToggleEditMode)) return;
-  EditMode = !EditMode;
-  View().SetEditModeMark(EditMode);
-  UpdateThinkingAhead();
+  RunCommand(Command::ToggleEditMode, [] {
+    EditMode = !EditMode;
+    View().SetEditModeMark(EditMode);
+  });
 }
 
 void HumanMove(Square square) {
-  if (!MayRun(Command::HumanMove) || IsGameOver() || !IsLegalMove(square, SideToMove)) return;
+  if (IsGameOver() || !IsLegalMove(square, SideToMove)) return;
   // The whole turn, the computer's reply and the forced passes included, runs
   // shielded: nothing that arrives during its waits may change the position.
-  BusyScope busy;
-  View().SetBoardPointer(Pointer::Arrow);
-  View().SetScreenPointer(Pointer::Default);
-  RedoLimit = 0;
-  PlayMove(square, SideToMove);
-  View().RefreshBoard();
-  PassCount = 0;
-  SwitchSides();
-  ShowStatus();
-  TurnLoop();
+  RunCommand(Command::HumanMove, [square] {
+    View().SetBoardPointer(Pointer::Arrow);
+    View().SetScreenPointer(Pointer::Default);
+    RedoLimit = 0;
+    PlayMove(square, SideToMove);
+    View().RefreshBoard();
+    PassCount = 0;
+    SwitchSides();
+    ShowStatus();
+    TurnLoop();
+  });
 }
 
 void ComputerTurn() {
@@ -243,14 +284,18 @@ void ComputerTurn() {
 }
 
 void TurnLoop() {
+  // Entered with the person to move (who then has no move), the loop starts
+  // at their pass.
+  bool personFirst = GameMode == AgainstComputer && SideToMove == HumanColour;
   for (;;) {
     if (Closing) return;
     if (IsBoardFull() || IsRecordFull()) break;
-    if (GameMode == AgainstComputer) {
+    if (GameMode == AgainstComputer && !personFirst) {
       ComputerTurn();
       if (Closing) return;
       if (IsBoardFull() || IsRecordFull()) break;
     }
+    personFirst = false;
     if (PassCount < 2 && CollectMoves() == 0) {
       ForcedPass("Vous êtes obligé de passer votre tour", MessageIcon::Warning);
       SwitchSides();
@@ -283,21 +328,32 @@ void ShowStatus() {
 }
 
 void ChooseLevel(std::int32_t level) {
-  if (!MayRun(Command::ChooseLevel)) return;
-  Level = level;
-  View().UpdateLevelMenu();
-  UpdateThinkingAhead();
+  RunCommand(Command::ChooseLevel, [level] {
+    Level = level;
+    View().UpdateLevelMenu();
+  });
 }
 
 void CloseGame() {
   if (Closing) return;
   Closing = true;
-  // The searches stop inside their trees; the turn that waits for one
-  // awaits it and plays nothing.
-  StopAllSearches();
+  // The searches stop inside their trees; the turn that waits for one is
+  // woken, awaits its own and plays nothing.
+  TheTurnSearches().Stop();
   StopThinkingAhead();
+  WakeSearchWaiter();
   WriteSettings();
 }
+
+bool SearchesPending() { return TheTurnSearches().Pending(); }
+
+void StopSearches() {
+  TheTurnSearches().Stop();
+  StopThinkingAhead();
+  TheTurnSearches().AwaitOwn();
+}
+
+void SetTurnSearchBuild(const FastSearchBuild& build) { TheTurnSearches().build = build; }
 
 void Pause(std::int32_t milliseconds) {
   if (milliseconds <= 0 || Closing) return;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "engine/selection.h"
 #include "engine/types.h"
 
 namespace virelle {
@@ -24,6 +25,15 @@ void ChooseLevel(std::int32_t level);
 // once, and whatever the game flow still runs shows nothing more.
 void CloseGame();
 void Pause(std::int32_t milliseconds);
+
+// Whether the turn's search runs (a stopped one until it has ended).
+bool SearchesPending();
+// The turn's search and thinking ahead stop; the turn's own runner, at the
+// normal priority, is awaited (milliseconds), an idle one never.
+void StopSearches();
+// The build of the fast search that the turn's own runner runs from the
+// next search on; the tests hold the search with one of their own.
+void SetTurnSearchBuild(const FastSearchBuild& build);
 
 bool CanUndo();
 bool CanRedo();

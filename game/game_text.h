@@ -37,6 +37,7 @@ struct TextGame {
   std::int32_t recordCount = 0;
   std::string blackName, whiteName;  // GGF's and SGF's PB and PW, WTHOR's players
   std::string clock;                 // GGF's TI, as the record gave it ("05:00//02:00")
+  std::string date;                  // GGF's DT, as the record gave it
 };
 
 // The standard start position, Black to move, no moves yet.
@@ -81,7 +82,8 @@ struct GgfHeader {
 };
 
 // One GGF record: PB and PW from the header; RE, by the world's rule
-// (WorldRuleScore), when the game is over; DT when the header has a date; TI
+// (WorldRuleScore), when the game is over; DT when the header has a date (else
+// the record's own, when it was read from one); TI
 // when the game had a clock; each move's /eval/time when its note has them.
 // No pass after the end of the game: the record ends with the move that ended
 // it, as programs that refuse a pass in a finished game require.

@@ -7,21 +7,17 @@
 #include "engine/board.h"
 #include "engine/sides.h"
 #include "game/state.h"
-#include "game/think_ahead.h"
 #include "game/view.h"
 
 namespace virelle {
 
 // Holds Busy for a scope and gives it back the value it had before, so that
-// an operation nested in a turn does not end the turn's shield. When the
-// outermost one ends, the computer may think ahead on the person's time.
+// an operation nested in a turn does not end the turn's shield. A command
+// takes it through the gate (commands.h), never by hand.
 class BusyScope {
  public:
   BusyScope() : before_(Busy) { Busy = true; }
-  ~BusyScope() {
-    Busy = before_;
-    if (!Busy) UpdateThinkingAhead();
-  }
+  ~BusyScope() { Busy = before_; }
   BusyScope(const BusyScope&) = delete;
   BusyScope& operator=(const BusyScope&) = delete;
 

@@ -10,11 +10,11 @@
 #include "game/analysis.h"
 #include "game/commands.h"
 #include "game/file_access.h"
+#include "game/file_errors.h"
 #include "game/flow.h"
 #include "game/guards.h"
 #include "game/save_file.h"
 #include "game/state.h"
-#include "game/think_ahead.h"
 #include "game/view.h"
 
 namespace virelle {
@@ -90,7 +90,6 @@ void TellNotAGame() {
 }
 
 void LoadSoundRecord(const GameFileRecord& record) {
-  BusyScope busy;
   PutStartPosition(record);
   EditMode = false;
   View().UpdatePlayerMenu();
@@ -113,9 +112,10 @@ bool ReadGameFile(const std::string& name, GameFileRecord& record) {
   return DecodeGameFile(file.bytes.data(), file.length, record);
 }
 
-bool LoadGameBytes(const unsigned char* bytes, std::size_t length) {
-  if (!MayRun(Command::LoadGame)) return false;
-  StopThinkingAhead();
+namespace {
+
+// The commands' bodies, run inside the gate.
+bool LoadBytes(const unsigned char* bytes, std::size_t length) {
   GameFileRecord record;
   if (!DecodeGameFile(bytes, length, record) || !IsSoundGameRecord(record)) {
     TellNotAGame();
@@ -125,33 +125,45 @@ bool LoadGameBytes(const unsigned char* bytes, std::size_t length) {
   return true;
 }
 
-bool LoadGameFile(const std::string& name) {
-  if (!MayRun(Command::LoadGame)) return false;
+bool LoadFile(const std::string& name) {
   FileBytes file;
   std::string failure;
   {
-    BusyScope busy;
     HourglassScope hourglass;
     try {
       ReadFileStart(name, file);
     } catch (const std::system_error& e) {
-      failure = e.code().message();
+      failure = FileErrorText(e.code());
     }
   }
   if (!failure.empty()) {
     View().ShowErrorReport(failure);
     return false;
   }
-  if (!LoadGameBytes(file.bytes.data(), file.length)) return false;
+  if (!LoadBytes(file.bytes.data(), file.length)) return false;
   SaveFileName = name;
   return true;
 }
 
+}  // namespace
+
+bool LoadGameBytes(const unsigned char* bytes, std::size_t length) {
+  bool loaded = false;
+  RunCommand(Command::LoadGame, [&] { loaded = LoadBytes(bytes, length); });
+  return loaded;
+}
+
+bool LoadGameFile(const std::string& name) {
+  bool loaded = false;
+  RunCommand(Command::LoadGame, [&] { loaded = LoadFile(name); });
+  return loaded;
+}
+
 void LoadGame() {
-  if (!MayRun(Command::LoadGame)) return;
-  std::string name;
-  if (!View().ChooseFileToOpen(name)) return;
-  LoadGameFile(name);
+  RunCommand(Command::LoadGame, [] {
+    std::string name;
+    if (View().ChooseFileToOpen(name)) LoadFile(name);
+  });
 }
 
 }  // namespace virelle

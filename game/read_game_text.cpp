@@ -12,31 +12,14 @@
 #include "engine/engine_position.h"
 #include "engine/position.h"
 #include "game/game_text.h"
+#include "game/obf_line.h"
 #include "game/state.h"
+#include "game/text_reading.h"
 
 namespace virelle {
 
-namespace {
-
-// One move as the text gives it: its square (or Pass), the colour that the
-// text says made it (0 when a move list leaves it to the alternation) and
-// its number among the moves of the text.
-struct GivenMove {
-  Square square;
-  std::int32_t colour;
-  int number;
-  MoveNote note;
-};
-
-// A text holds at most this many moves worth reading: the record is full long
-// before, and a longer list is refused at its 101st move.
-constexpr int GivenCapacity = RecordsInSaveFile + 1;
-
-struct ParsedText {
-  TextGame game = StandardTextGame();
-  std::array<GivenMove, GivenCapacity> moves{};
-  int count = 0;
-};
+// Shared with the other readers of records (text_reading.h).
+namespace text_reading {
 
 const char* ColourName(std::int32_t colour) { return colour == Black ? "Black" : "White"; }
 
@@ -69,8 +52,7 @@ std::int32_t SideOfText(char c) {
   return cell == Black || cell == White ? cell : -1;
 }
 
-bool AddGiven(ParsedText& parsed, Square square, std::int32_t colour, std::string& error,
-              const MoveNote& note = {}) {
+bool AddGiven(ParsedText& parsed, Square square, std::int32_t colour, std::string& error, const MoveNote& note) {
   if (parsed.count == GivenCapacity) {
     error = "move " + std::to_string(parsed.count + 1) + ": a game holds at most " +
             std::to_string(RecordsInSaveFile) + " moves and passes";
@@ -336,6 +318,7 @@ bool TakeProperty(std::string_view name, std::string_view value, ParsedText& par
   if (name == "PB") parsed.game.blackName = KeptText(value);
   if (name == "PW") parsed.game.whiteName = KeptText(value);
   if (name == "TI") parsed.game.clock = KeptText(value);
+  if (name == "DT") parsed.game.date = KeptText(value);
   return true;  // other properties (players, date, times, ...) say nothing about the moves
 }
 
@@ -418,7 +401,28 @@ std::size_t SkipGgsCount(std::string_view text, std::size_t at) {
   return record < text.size() && text[record] == '(' ? record : at;
 }
 
-}  // namespace
+// An OBF problem line, its known values after the ";" ("F5:+12; D6:-4;"),
+// which the position line does not read: the position alone, no moves. False
+// when it is no such line; `error` then says why if it holds values.
+bool ParseObfProblem(std::string_view text, std::size_t at, ParsedText& parsed, std::string& error) {
+  std::string_view line = text.substr(at);
+  while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
+  if (line.find('\n') != std::string_view::npos || line.find(':') == std::string_view::npos) return false;
+  ObfProblem problem;
+  std::string why;
+  if (ReadObfLine(line, 1, problem, why) != ObfLineKind::Problem) {
+    error = "an OBF line: " + why.substr(why.find(": ") + 2);
+    return false;
+  }
+  parsed = ParsedText{};
+  parsed.game.cells = problem.cells;
+  parsed.game.startSide = problem.sideToMove;
+  return true;
+}
+
+}  // namespace text_reading
+
+using namespace text_reading;
 
 TextGame StandardTextGame() {
   TextGame game;
@@ -456,9 +460,9 @@ bool ReadGameText(std::string_view text, TextGame& game, std::string& error) {
   const std::size_t at = SkipGgsCount(text, SkipBlanks(text));
   bool read;
   if (at < text.size() && text[at] == '(') {
-    read = ParseGgf(text, at, parsed, error);
+    read = IsSgfRecord(text, at) ? ParseSgf(text, at, parsed, error) : ParseGgf(text, at, parsed, error);
   } else if (LooksLikePosition(text.substr(at))) {
-    read = ParsePositionLine(text, at, parsed, error);
+    read = ParsePositionLine(text, at, parsed, error) || ParseObfProblem(text, at, parsed, error);
   } else {
     read = ParseMoveList(text, at, parsed, error);
   }

@@ -6,6 +6,7 @@
 
 #include "game/commands.h"
 #include "game/file_access.h"
+#include "game/file_errors.h"
 #include "game/guards.h"
 #include "game/save_file.h"
 #include "game/state.h"
@@ -24,22 +25,22 @@ void WriteGameFile(const std::string& name) {
 }
 
 void SaveGame() {
-  if (!MayRun(Command::SaveGame)) return;
-  std::string name = SaveFileName;
-  if (!View().ChooseFileToSave(name)) return;
-  // The dialog proposes the name given last, whether or not the save succeeds.
-  SaveFileName = name;
-  std::string failure;
-  {
-    BusyScope busy;
-    HourglassScope hourglass;
-    try {
-      WriteGameFile(name);
-    } catch (const std::system_error& e) {
-      failure = e.code().message();
+  RunCommand(Command::SaveGame, [] {
+    std::string name = SaveFileName;
+    if (!View().ChooseFileToSave(name)) return;
+    // The dialog proposes the name given last, whether or not the save succeeds.
+    SaveFileName = name;
+    std::string failure;
+    {
+      HourglassScope hourglass;
+      try {
+        WriteGameFile(name);
+      } catch (const std::system_error& e) {
+        failure = FileErrorText(e.code());
+      }
     }
-  }
-  if (!failure.empty()) View().ShowErrorReport(failure);
+    if (!failure.empty()) View().ShowErrorReport(failure);
+  });
 }
 
 }  // namespace virelle

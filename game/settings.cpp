@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/sides.h"
+#include "game/aids.h"
 #include "game/profile.h"
 #include "game/state.h"
 #include "game/think_ahead.h"
@@ -32,6 +33,7 @@ void ReadSettings() {
   if (GetProfileText(Section, "Reflexion", reflexion)) reflexionRead = reflexion;
   ThinkAheadEnabled = reflexionRead != "0";
   settingsWritten = false;
+  ReadAidSettings();
 }
 
 void WriteSettings() {
@@ -43,6 +45,7 @@ void WriteSettings() {
   if (TraceEnabled != TraceAtStart) WriteProfileString(Section, "Trace", TraceEnabled ? "1" : "0");
   // No window sets it: it goes back as it was read, and stays absent when it was.
   if (reflexionRead) WriteProfileString(Section, "Reflexion", *reflexionRead);
+  WriteAidSettings();
 }
 
 }  // namespace virelle

@@ -1,9 +1,9 @@
 #include "game/silent_view.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "engine/board.h"
+#include "game/search_wake.h"
 
 namespace virelle {
 
@@ -86,23 +86,9 @@ void SilentView::Wait(int milliseconds) {
   Log(ViewCall::Wait, milliseconds);
 }
 
-void SilentView::WaitForSearch() {
-  std::unique_lock lock(wakeMutex_);
-  wakeChanged_.wait(lock, [this] { return woken_; });
-  woken_ = false;
-}
+void SilentView::WaitForSearch() { AwaitSearchWake(-1); }
 
-void SilentView::WaitForSearchAtMost(int milliseconds) {
-  std::unique_lock lock(wakeMutex_);
-  wakeChanged_.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return woken_; });
-  woken_ = false;
-}
-
-void SilentView::WakeFromSearch() {
-  std::lock_guard lock(wakeMutex_);
-  woken_ = true;
-  wakeChanged_.notify_all();
-}
+void SilentView::WaitForSearchAtMost(int milliseconds) { AwaitSearchWake(milliseconds); }
 
 bool SilentView::ChooseFileToOpen(std::string& name) {
   Log(ViewCall::ChooseFileToOpen);

@@ -4,8 +4,6 @@
 #pragma once
 
 #include <array>
-#include <condition_variable>
-#include <mutex>
 #include <string>
 
 #include "game/view.h"
@@ -67,7 +65,6 @@ class SilentView : public GameView {
   // These two are not recorded: how often the search wakes its waiter
   // depends on the threads' timing.
   void WaitForSearch() override;
-  void WakeFromSearch() override;
   void WaitForSearchAtMost(int milliseconds) override;
   bool ChooseFileToOpen(std::string& name) override;
   bool ChooseFileToSave(std::string& name) override;
@@ -106,10 +103,6 @@ class SilentView : public GameView {
 
  private:
   void Log(ViewCall call, int value = 0, int extra = 0);
-
-  std::mutex wakeMutex_;
-  std::condition_variable wakeChanged_;
-  bool woken_ = false;
 };
 
 }  // namespace virelle

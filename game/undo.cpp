@@ -3,9 +3,7 @@
 #include "engine/board.h"
 #include "game/commands.h"
 #include "game/flow.h"
-#include "game/guards.h"
 #include "game/state.h"
-#include "game/think_ahead.h"
 #include "game/view.h"
 
 namespace virelle {
@@ -29,35 +27,34 @@ void ArrowPointers() {
 }  // namespace
 
 void Undo() {
-  if (!MayRun(Command::Undo)) return;
-  StopThinkingAhead();
-  // The end of the line that can be replayed is fixed before the first take-back.
-  if (RedoLimit == 0) RedoLimit = MoveCount;
-  if (MoveCount < 1 || IsComputersOpeningOnly()) return;
-  BusyScope busy;
-  ArrowPointers();
-  for (;;) {
-    SwitchSides();
-    TakeBackRecord(SideToMove);
-    View().RefreshBoard();
+  RunCommand(Command::Undo, [] {
+    // The end of the line that can be replayed is fixed before the first take-back.
+    if (RedoLimit == 0) RedoLimit = MoveCount;
+    if (MoveCount < 1 || IsComputersOpeningOnly()) return;
+    ArrowPointers();
+    for (;;) {
+      SwitchSides();
+      TakeBackRecord(SideToMove);
+      View().RefreshBoard();
+      ShowStatus();
+      if (Closing || MoveCount == 0 || IsComputersOpeningOnly() || HumanCanPlay()) break;
+    }
+    PassCount = 0;
     ShowStatus();
-    if (Closing || MoveCount == 0 || IsComputersOpeningOnly() || HumanCanPlay()) break;
-  }
-  PassCount = 0;
-  ShowStatus();
+  });
 }
 
 void Redo() {
-  if (!MayRun(Command::Redo) || RedoLimit <= MoveCount) return;
-  StopThinkingAhead();
-  BusyScope busy;
-  ArrowPointers();
-  for (;;) {
-    if (ReplayNextRecord()) View().RefreshBoard();
-    SwitchSides();
-    ShowStatus();
-    if (Closing || MoveCount >= RedoLimit || HumanCanPlay()) break;
-  }
+  if (!CanRedo()) return;
+  RunCommand(Command::Redo, [] {
+    ArrowPointers();
+    for (;;) {
+      if (ReplayNextRecord()) View().RefreshBoard();
+      SwitchSides();
+      ShowStatus();
+      if (Closing || MoveCount >= RedoLimit || HumanCanPlay()) break;
+    }
+  });
 }
 
 }  // namespace virelle

@@ -48,12 +48,10 @@ class GameView {
   virtual void ProcessMessages() = 0;
   // The timed wait of Pause: runs window messages until the time is up.
   virtual void Wait(int milliseconds) = 0;
-  // Runs window messages, sleeping between them, until the search thread
-  // wakes the view (or the window closes); returns at once when a wake came
-  // since the last wait. WakeFromSearch is the one operation called from the
-  // search thread.
+  // Runs window messages, sleeping between them, until a search wakes its
+  // waiter (game/search_wake.h) or the window closes; returns at once when a
+  // wake came since the last wait.
   virtual void WaitForSearch() = 0;
-  virtual void WakeFromSearch() = 0;
   // The same wait, which returns after `milliseconds` at the latest.
   virtual void WaitForSearchAtMost(int milliseconds) = 0;
 

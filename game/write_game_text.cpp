@@ -98,10 +98,8 @@ std::string GgfText(const TextGame& game, const GgfHeader& header) {
     text += "RE[" + std::string(score == 0 ? "0.00" : result) + "]";
   }
   text += "TY[8]BO[8 " + SquaresText(game, '*', 'O') + (game.startSide == Black ? " *]" : " O]");
-  if (header.playedAt) {
-    const std::string date = GgfDate(*header.playedAt);
-    if (!date.empty()) text += "DT[" + date + "]";
-  }
+  const std::string date = header.playedAt ? GgfDate(*header.playedAt) : game.date;
+  if (!date.empty()) text += "DT[" + GgfValue(date) + "]";
   if (!game.clock.empty()) text += "TI[" + GgfValue(game.clock) + "]";
   std::int32_t side = game.startSide;
   const int count = RecordsToWrite(game, end);

@@ -17,5 +17,6 @@ int LoadCommand(Arguments arguments);
 int ExportCommand(Arguments arguments);
 int ImportCommand(Arguments arguments);
 int NboardCommand(Arguments arguments);
+int WthorCommand(Arguments arguments);
 
 }  // namespace virelle::tool

@@ -1,5 +1,6 @@
 // `export`: a saved game as other Othello programs read it, a move list or a
-// GGF record.
+// GGF record; or, with --game N, one game of a file of records in either form,
+// and with --list the games of such a file.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -14,6 +15,8 @@
 #include "game/state.h"
 #include "tools/command_line.h"
 #include "tools/commands.h"
+#include "game/file_errors.h"
+#include "tools/game_source.h"
 
 namespace virelle::tool {
 namespace {
@@ -21,6 +24,8 @@ namespace {
 struct ExportRequest {
   std::string file;
   bool ggf = false;
+  int game = 0;  // with --game or --list, FILE is a file of records, not a saved game
+  bool list = false;
 };
 
 ExportRequest ParseExportArguments(Arguments arguments) {
@@ -28,6 +33,10 @@ ExportRequest ParseExportArguments(Arguments arguments) {
   bool haveFile = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
+    if (argument == "--list") {
+      request.list = true;
+      continue;
+    }
     if (!IsOptionArgument(argument)) {
       if (haveFile) throw CommandLineError("export: more than one FILE");
       if (argument.empty()) throw CommandLineError("export: the FILE name is empty");
@@ -35,7 +44,11 @@ ExportRequest ParseExportArguments(Arguments arguments) {
       haveFile = true;
       continue;
     }
-    const Option option = TakeOption(arguments, i, "export", {"--format"});
+    const Option option = TakeOption(arguments, i, "export", {"--format", "--game"});
+    if (option.name == "--game") {
+      request.game = static_cast<int>(ParseWholeNumber(option.value, 1, 1000000, "export: --game"));
+      continue;
+    }
     if (option.value != "moves" && option.value != "ggf") {
       throw CommandLineError("export: --format takes moves or ggf, not '" + std::string(option.value) + "'");
     }
@@ -51,7 +64,7 @@ GameFileRecord ReadSoundRecord(const std::string& file) {
   try {
     read = ReadGameFile(file, record);
   } catch (const std::system_error& error) {
-    throw std::runtime_error("export: " + file + ": " + error.code().message());
+    throw std::runtime_error("export: " + file + ": " + FileErrorText(error.code()));
   }
   if (!read || !IsSoundGameRecord(record)) {
     throw std::runtime_error("export: " + file + ": not a Virelle saved game");
@@ -80,6 +93,18 @@ std::optional<std::int64_t> SavedAt(const std::string& file) {
 
 int ExportCommand(Arguments arguments) {
   const ExportRequest request = ParseExportArguments(arguments);
+  if (request.list) {
+    ListSourceGames(request.file, "export");
+    return 0;
+  }
+  if (request.game > 0) {
+    // One game of a file of records, in the other form: its players as the
+    // file names them, no date (the file's is not the game's).
+    const TextGame game = ReadSourceGame(request.file, request.game, "export");
+    const std::string text = request.ggf ? GgfText(game, game.blackName, game.whiteName) : MoveListText(game);
+    std::printf("%s\n", text.c_str());
+    return 0;
+  }
   const GameFileRecord record = ReadSoundRecord(request.file);
   const TextGame game = TextGameOfRecord(record);
   // A saved game holds no clock and no evaluation of its moves: its record

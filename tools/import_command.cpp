@@ -1,8 +1,8 @@
-// `import`: a game from a move list, a GGF record or a position line, replayed
-// through the rules engine and written as a saved game that the game loads.
-#include <cerrno>
+// `import`: a game from a move list, a position line, an OBF problem, a GGF or
+// SGF record, or one game of a file of several or of a WTHOR database,
+// replayed through the rules engine and written as a saved game that the
+// game loads.
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/board.h"
+#include "game/file_errors.h"
 #include "game/flow.h"
 #include "game/game_text.h"
 #include "game/save_file.h"
@@ -18,20 +19,20 @@
 #include "tools/command_line.h"
 #include "tools/commands.h"
 #include "tools/game_lines.h"
+#include "tools/game_source.h"
 #include "tools/position.h"
 #include "tools/search_command.h"
 
 namespace virelle::tool {
 namespace {
 
-// Far more than any record of one game; a longer input is not one.
-constexpr std::size_t TextLimit = 1 << 20;
-
 struct ImportRequest {
   std::string source;  // a file name, or "-" for standard input
   std::optional<std::string> saveFile;
   std::int32_t computer = White;  // 0: two players
   std::int32_t level = DefaultLevel;
+  int game = 0;  // which game of a file of several; 0: the only one
+  bool list = false;
 };
 
 std::int32_t ParseComputer(std::string_view text) {
@@ -46,6 +47,10 @@ ImportRequest ParseImportArguments(Arguments arguments) {
   bool haveSource = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
+    if (argument == "--list") {
+      request.list = true;
+      continue;
+    }
     if (argument == "-" || !IsOptionArgument(argument)) {
       if (haveSource) throw CommandLineError("import: more than one FILE");
       if (argument.empty()) throw CommandLineError("import: the FILE name is empty");
@@ -53,10 +58,12 @@ ImportRequest ParseImportArguments(Arguments arguments) {
       haveSource = true;
       continue;
     }
-    const Option option = TakeOption(arguments, i, "import", {"--save", "--computer", "--level"});
+    const Option option = TakeOption(arguments, i, "import", {"--save", "--computer", "--level", "--game"});
     if (option.name == "--save") {
       if (option.value.empty()) throw CommandLineError("import: --save needs a file name");
       request.saveFile = std::string(option.value);
+    } else if (option.name == "--game") {
+      request.game = static_cast<int>(ParseWholeNumber(option.value, 1, 1000000, "import: --game"));
     } else if (option.name == "--computer") {
       request.computer = ParseComputer(option.value);
     } else {
@@ -65,26 +72,6 @@ ImportRequest ParseImportArguments(Arguments arguments) {
   }
   if (!haveSource) throw CommandLineError("import: missing FILE (or - for standard input)");
   return request;
-}
-
-std::string ReadText(const std::string& source) {
-  const bool standardInput = source == "-";
-  const std::string shown = standardInput ? "standard input" : source;
-  std::FILE* file = standardInput ? stdin : std::fopen(source.c_str(), "rb");
-  if (file == nullptr) throw std::runtime_error("import: " + shown + ": " + std::strerror(errno));
-  std::string text;
-  char buffer[4096];
-  std::size_t n = 0;
-  while (text.size() <= TextLimit && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-  const bool failed = std::ferror(file) != 0;
-  const int error = errno;
-  if (!standardInput) std::fclose(file);
-  if (failed) throw std::runtime_error("import: " + shown + ": " + std::strerror(error));
-  if (text.size() > TextLimit) {
-    throw std::runtime_error("import: " + shown + ": longer than " + std::to_string(TextLimit) +
-                             " bytes, not one game");
-  }
-  return text;
 }
 
 // The game in memory as the game would hold it after playing the record:
@@ -112,13 +99,11 @@ void PutGameInState(const TextGame& game, const ImportRequest& request) {
 
 int ImportCommand(Arguments arguments) {
   const ImportRequest request = ParseImportArguments(arguments);
-  const std::string text = ReadText(request.source);
-  TextGame game;
-  std::string error;
-  if (!ReadGameText(text, game, error)) {
-    throw std::runtime_error("import: " + (request.source == "-" ? std::string("standard input") : request.source) +
-                             ": " + error);
+  if (request.list) {
+    ListSourceGames(request.source, "import");
+    return 0;
   }
+  const TextGame game = ReadSourceGame(request.source, request.game, "import");
   SilentView view;
   SetView(&view);
   PutGameInState(game, request);
@@ -134,7 +119,7 @@ int ImportCommand(Arguments arguments) {
   try {
     WriteGameFile(*request.saveFile);
   } catch (const std::system_error& e) {
-    throw std::runtime_error("import: " + *request.saveFile + ": " + e.code().message());
+    throw std::runtime_error("import: " + *request.saveFile + ": " + FileErrorText(e.code()));
   }
   return 0;
 }

@@ -35,12 +35,19 @@ constexpr const char* Usage =
     "  bench [--runs N] [--threads T]\n"
     "      run the built-in suite of searches with both forms, N times each (default 3),\n"
     "      and the fast form with T threads too; print the fastest run of each\n"
-    "  export FILE [--format moves|ggf]\n"
-    "      a saved game as a move list (default) or a GGF record\n"
-    "  import FILE|- [--save OUT] [--computer black|white|none] [--level N]\n"
-    "      a move list, GGF record or POSITION followed by moves, replayed and\n"
-    "      written to OUT as a saved game (the computer default white, level 4);\n"
-    "      without --save, the game is printed as load prints it\n"
+    "  export FILE [--format moves|ggf] [--game N | --list]\n"
+    "      a saved game as a move list (default) or a GGF record; with --game,\n"
+    "      game N of a file of records as import reads it; --list lists them\n"
+    "  import FILE|- [--game N | --list] [--save OUT] [--computer black|white|none]\n"
+    "         [--level N]\n"
+    "      a move list, POSITION followed by moves, OBF line, GGF or SGF record,\n"
+    "      or game N of a file of several, replayed and written to OUT as a saved\n"
+    "      game (the computer default white, level 4); without --save, the game\n"
+    "      is printed as load prints it; --list: one line a game of the file\n"
+    "  wthor FILE\n"
+    "      the games of a WTHOR database (.wtb; names from the .jou and .trn\n"
+    "      beside it): players, tournament, year and result; import FILE.wtb\n"
+    "      --game N makes a saved game of one\n"
     "  nboard [--threads T]\n"
     "      the engine for board programs, through the NBoard protocol (version 2)\n"
     "\n"
@@ -61,6 +68,7 @@ constexpr Command Commands[] = {
     {"perft", PerftCommand}, {"search", SearchCommand}, {"bench", BenchCommand},
     {"play", PlayCommand},   {"load", LoadCommand},
     {"export", ExportCommand}, {"import", ImportCommand}, {"nboard", NboardCommand},
+    {"wthor", WthorCommand},
 };
 
 bool IsHelp(std::string_view argument) {

@@ -1,8 +1,8 @@
 // `nboard`: the engine driven by a board program through the NBoard protocol,
 // version 2: one command a line on standard input, one answer a line on
 // standard output, each flushed at once. The protocol thread holds the game;
-// the computer thinks on a thread of its own (NboardSearch), so that `ping`
-// is answered at once. Lines that the protocol does not know are ignored; a
+// the computer thinks on a runner of its own (NboardSearch), on the position
+// as a value, so that `ping` is answered at once. Lines that the protocol does not know are ignored; a
 // known command that is malformed changes nothing and is answered with one
 // `status` line saying why.
 #include <cstdio>
@@ -233,8 +233,6 @@ class NboardSession {
     for (std::int32_t cell : position.cells) discs += cell != Empty;
     return discs;
   }
-
-  static bool HasMove(const Position& position) { return !ValueOf(position).MustPass(); }
 
   TextGame game_;
   std::int32_t depth_ = DefaultLevel;

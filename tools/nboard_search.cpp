@@ -7,8 +7,10 @@
 #include <utility>
 
 #include "engine/board.h"
+#include "engine/fast_search.h"
 #include "engine/evaluate.h"
-#include "engine/quiet_thread.h"
+#include "engine/position.h"
+#include "engine/random.h"
 #include "engine/search.h"
 #include "engine/select.h"
 #include "tools/search_command.h"
@@ -16,8 +18,6 @@
 namespace virelle::tool {
 
 namespace {
-
-bool Stopped(const SelectionContext& context) { return context.shared.stop.load(); }
 
 std::string MoveText(Square move) { return move == Pass ? "PA" : SquareName(move).c_str(); }
 
@@ -27,20 +27,28 @@ std::int32_t DiscsOf(const Position& position) {
   return discs;
 }
 
-bool HasMove(const Position& position) {
-  SetUpPosition(position);
+// The legal moves of the side to move in the order of the squares' preference.
+std::vector<Square> MovesOf(const Position& position) {
+  const Bitboard legal = ValueOf(position).Moves();
+  std::vector<Square> moves;
   for (Square s : StandardSquareOrder)
-    if (IsLegalMove(s, position.sideToMove)) return true;
-  return false;
+    if ((legal >> BitOfSquare(s)) & 1) moves.push_back(s);
+  return moves;
 }
 
-Position PositionAfter(const Position& position, Square move) {
-  SetUpPosition(position);
-  if (move != Pass) PlayMove(move, position.sideToMove);
-  Position after;
-  for (int i = 0; i < 64; ++i) after.cells[i] = Board[(i / 8 + 1) * 10 + i % 8 + 1];
-  after.sideToMove = 3 - position.sideToMove;
-  return after;
+// The computer's choice for the side to move, as the game would make it at
+// the start of a game from this position with the default coefficients.
+SelectionInput InputOf(const Position& position, std::int32_t level, std::int32_t openingDraw) {
+  SelectionInput input;
+  input.board.fill(Border);
+  for (int i = 0; i < 64; ++i) input.board[SquareOfBit(i)] = position.cells[i];
+  input.computerColour = position.sideToMove;
+  input.level = level;
+  input.coefficients = {DefaultCoefficients[0], DefaultCoefficients[1], DefaultCoefficients[2],
+                        DefaultCoefficients[3], DefaultCoefficients[4]};
+  input.previous.line.fill(NoMove);
+  input.openingDraw = openingDraw;
+  return input;
 }
 
 // The figures of a choice.
@@ -67,14 +75,14 @@ NboardChoice ChoiceFigures(const SelectionResult& result) {
 NboardChoice ValueOf(SelectionContext& context, const Position& position, std::int32_t depth) {
   const std::int32_t discs = DiscsOf(position);
   if (!HasMove(position) && !HasMove(PositionAfter(position, Pass))) {
-    SetUpPosition(position);
+    const PositionValue value = ValueOf(position);
     NboardChoice end;
     end.searched = end.exact = true;
-    end.score = FinalScoreOfCounts(DiscCount[position.sideToMove], DiscCount[3 - position.sideToMove]);
+    end.score = FinalScoreOfCounts(value.CountOf(value.side), value.CountOf(3 - value.side));
     return end;
   }
   const SelectionResult result =
-      ChooseMoveOn(context, position, LevelForDepth(std::max(depth, 1), discs), DefaultCoefficients);
+      SelectMove(InputOf(position, LevelForDepth(std::max(depth, 1), discs), 0), context);
   NboardChoice choice = ChoiceFigures(result);
   if (choice.searched || result.stopped) return choice;
   const Square move = result.square;
@@ -92,16 +100,13 @@ std::vector<NboardChoice> ScoreEveryMove(SelectionContext& context, const Positi
   const std::int32_t discs = DiscsOf(position);
   std::int32_t horizon = HorizonFor(level, discs);
   if (horizon >= ExhaustiveDepth) horizon = 64 - discs;
-  std::vector<Square> moves;
-  SetUpPosition(position);
-  for (Square s : StandardSquareOrder)
-    if (IsLegalMove(s, position.sideToMove)) moves.push_back(s);
+  std::vector<Square> moves = MovesOf(position);
   if (moves.empty()) moves.push_back(Pass);
 
   std::vector<NboardChoice> scored;
   for (Square move : moves) {
     const NboardChoice next = ValueOf(context, PositionAfter(position, move), move == Pass ? horizon : horizon - 1);
-    if (Stopped(context)) break;
+    if (context.shared.stop.load()) break;
     NboardChoice choice = next;
     choice.move = move;
     choice.score = -next.score;
@@ -135,44 +140,81 @@ std::int32_t LevelForDepth(std::int32_t depth, std::int32_t discs) {
   return best;
 }
 
+bool HasMove(const Position& position) { return !ValueOf(position).MustPass(); }
+
+Position PositionAfter(const Position& position, Square move) {
+  const PositionValue after = ValueOf(position).After(move);
+  return {after.Cells(), after.side};
+}
+
+// The protocol's searches, one at a time, on a context of their own.
+class NboardWork {
+ public:
+  using Request = NboardRequest;
+  using Refresh = PanelFigures;  // none are made
+  using Result = SelectionResult;  // only whether it was stopped
+  static constexpr int RefreshCapacity = 1;
+
+  SelectionResult Run(const NboardRequest& request, RefreshOut<NboardWork>&) {
+    const auto start = std::chrono::steady_clock::now();
+    SelectionResult outcome;
+    if (request.hint) {
+      std::vector<NboardChoice> scored = ScoreEveryMove(context_, request.position, request.level);
+      outcome.stopped = context_.shared.stop.load();
+      if (outcome.stopped) return outcome;
+      for (NboardChoice& choice : scored) choice.seconds = SecondsSince(start);
+      request.hintDone(scored);
+      return outcome;
+    }
+    const SelectionResult result =
+        SelectMove(InputOf(request.position, request.level, request.openingDraw), context_);
+    // A stopped search leaves nothing meaningful behind.
+    outcome.stopped = result.stopped;
+    if (result.stopped) return outcome;
+    NboardChoice choice = ChoiceFigures(result);
+    choice.seconds = SecondsSince(start);
+    request.choiceDone(choice);
+    return outcome;
+  }
+  void Stop() { context_.Stop(); }
+  void Rearm() { context_.shared.stop.store(false); }
+
+ private:
+  SelectionContext context_;
+};
+
+NboardSearch::NboardSearch()
+    : runner_(std::make_unique<SearchRunner<NboardWork>>(SearchPriority::Normal, std::make_unique<NboardWork>())) {}
+
 NboardSearch::~NboardSearch() { Stop(); }
 
 void NboardSearch::StartChoice(const Position& position, std::int32_t level,
                                std::function<void(const NboardChoice&)> done) {
-  Stop();
-  thread_ = StartQuietThread([this, position, level, done = std::move(done)] {
-    const auto start = std::chrono::steady_clock::now();
-    const SelectionResult result = ChooseMoveOn(*context_, position, level, DefaultCoefficients);
-    // A stopped search leaves nothing meaningful behind.
-    if (result.stopped) return;
-    NboardChoice choice = ChoiceFigures(result);
-    choice.seconds = SecondsSince(start);
-    done(choice);
-  });
+  NboardRequest request;
+  request.position = position;
+  request.level = level;
+  // The opening move is drawn here, on the protocol's thread, as the game
+  // draws it on its own.
+  if (IsOpeningChoice(InputOf(position, level, 0))) request.openingDraw = RandomBelow(4);
+  request.choiceDone = std::move(done);
+  runner_->Start(request);
 }
 
 void NboardSearch::StartHint(const Position& position, std::int32_t level,
                              std::function<void(const std::vector<NboardChoice>&)> done) {
-  Stop();
-  thread_ = StartQuietThread([this, position, level, done = std::move(done)] {
-    const auto start = std::chrono::steady_clock::now();
-    std::vector<NboardChoice> scored = ScoreEveryMove(*context_, position, level);
-    if (Stopped(*context_)) return;
-    for (NboardChoice& choice : scored) choice.seconds = SecondsSince(start);
-    done(scored);
-  });
+  NboardRequest request;
+  request.hint = true;
+  request.position = position;
+  request.level = level;
+  request.hintDone = std::move(done);
+  runner_->Start(request);
 }
 
 void NboardSearch::Stop() {
-  if (!thread_.joinable()) return;
-  context_->Stop();
-  thread_.join();
-  // Told before the next search's thread starts, so no stop can be lost.
-  context_->shared.stop.store(false);
+  runner_->Stop();
+  runner_->Await();
 }
 
-void NboardSearch::Wait() {
-  if (thread_.joinable()) thread_.join();
-}
+void NboardSearch::Wait() { runner_->Await(); }
 
 }  // namespace virelle::tool

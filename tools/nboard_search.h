@@ -1,17 +1,19 @@
-// The computer's choice for the NBoard protocol, run on a thread of the
-// tool's own so that the protocol keeps reading its input while the computer
+// The computer's choice for the NBoard protocol, run by a search runner of
+// its own so that the protocol keeps reading its input while the computer
 // thinks; a `ping` stops it through the search's own stop. This is the one
-// place where the protocol meets the search.
+// place where the protocol meets the search. It computes on the position it
+// is given, as a value: nothing program-wide is read or written but the
+// random generator's draw of an opening move, made by the caller's thread.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/selection.h"
+#include "game/search_runner.h"
 #include "engine/types.h"
 #include "tools/position.h"
 
@@ -33,8 +35,27 @@ struct NboardChoice {
 // lower level on a tie.
 std::int32_t LevelForDepth(std::int32_t depth, std::int32_t discs);
 
+// Whether the side to move has a legal move.
+bool HasMove(const Position& position);
+// The position after `move` (Pass: the other side to move).
+Position PositionAfter(const Position& position, Square move);
+
+// What the protocol asks of the search: the computer's choice, or every
+// move scored; the answer goes to `choiceDone` or `hintDone`.
+struct NboardRequest {
+  bool hint = false;
+  Position position;
+  std::int32_t level = 1;
+  std::int32_t openingDraw = 0;
+  std::function<void(const NboardChoice&)> choiceDone;
+  std::function<void(const std::vector<NboardChoice>&)> hintDone;
+};
+
+class NboardWork;
+
 class NboardSearch {
  public:
+  NboardSearch();
   ~NboardSearch();
 
   // The computer's own choice for the side to move at level, as the game
@@ -48,16 +69,14 @@ class NboardSearch {
   // scores in the order of the squares' preference.
   void StartHint(const Position& position, std::int32_t level,
                  std::function<void(const std::vector<NboardChoice>&)> done);
-  // Stops a running search (its `done` does not run) and waits for its
-  // thread: milliseconds, whatever the level.
+  // Stops a running search (its `done` does not run) and waits for it to
+  // end: milliseconds, whatever the level.
   void Stop();
   // Waits until a running search has ended by itself.
   void Wait();
 
  private:
-  // The searches' own: big, made once.
-  const std::unique_ptr<SelectionContext> context_ = std::make_unique<SelectionContext>();
-  std::thread thread_;
+  std::unique_ptr<SearchRunner<NboardWork>> runner_;
 };
 
 }  // namespace virelle::tool

@@ -2,7 +2,6 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <thread>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -17,8 +16,11 @@
 #include "engine/parallel_search.h"
 #include "engine/select.h"
 #include "engine/sides.h"
+#include "game/file_errors.h"
 #include "game/flow.h"
 #include "game/save_file.h"
+#include "game/search_wake.h"
+#include "game/selection_runner.h"
 #include "game/silent_view.h"
 #include "game/state.h"
 #include "game/think_ahead.h"
@@ -139,17 +141,21 @@ void PrintWaitSummary() {
 }
 
 // The scripted person playing the computer's own choice at its level, as a
-// player of its own: its own context, its own last line; it never draws
-// from the game's random generator (the first of the opening moves).
+// player of its own: its own runner, its own last line; it never draws
+// from the game's random generator (the first of the opening moves). While
+// it thinks, the computer thinks ahead, as it does on a person's time.
 class ScriptedHuman {
  public:
-  explicit ScriptedHuman(std::int32_t level) : level_(level), context_(std::make_unique<SelectionContext>()) {}
+  explicit ScriptedHuman(std::int32_t level)
+      : level_(level), runner_(MakeSelectionRunner(SearchPriority::Normal, 0)) {}
 
   Square Choose() {
     SelectionInput input = CurrentPositionInput();
     input.level = level_;
     input.previous = previous_;
-    const SelectionResult result = SelectMove(input, *context_);
+    runner_->Start({input});
+    for (FollowThinkingAhead(); !runner_->Ended(); FollowThinkingAhead()) AwaitSearchWake(-1);
+    const SelectionResult result = runner_->TakeResult();
     previous_ = result.figures;
     return result.square;
   }
@@ -157,7 +163,7 @@ class ScriptedHuman {
  private:
   std::int32_t level_;
   PanelFigures previous_{};
-  std::unique_ptr<SelectionContext> context_;
+  std::unique_ptr<SelectionRunner> runner_;
 };
 
 // The human's choice: the first legal square in board order A1, B1, ..., H8.
@@ -171,7 +177,7 @@ Square FirstLegalSquare() {
 }
 
 [[noreturn]] void ThrowSaveError(const std::string& file, const std::error_code& error) {
-  throw std::runtime_error("play: " + file + ": " + error.message());
+  throw std::runtime_error("play: " + file + ": " + FileErrorText(error));
 }
 
 }  // namespace
@@ -204,9 +210,11 @@ int PlayCommand(Arguments arguments) {
   while (!IsGameOver() && IsHumansTurn()) {
     // The person's time runs from the start of the turn, its own search included.
     const auto turnStart = std::chrono::steady_clock::now();
+    // The turns leave the person to move only with a move to play (a pass on
+    // a given position comes first); should none be chosen, the game ends here.
     const Square square = human ? human->Choose() : FirstLegalSquare();
-    if (square == NoMove) break;  // stuck: only a given position can lead here
-    std::this_thread::sleep_until(turnStart + std::chrono::seconds(request.thinkSeconds));
+    if (square == NoMove || !IsLegalMove(square, SideToMove)) break;
+    ThinkAheadUntil(turnStart + std::chrono::seconds(request.thinkSeconds));
     HumanMove(square);
   }
   StopThinkingAhead();

@@ -14,6 +14,10 @@ namespace virelle {
 class PaintBox;
 class Panel;
 
+// Once per program: the About box's picture and its title's shadow copies
+// get their accessible interfaces.
+void InstallAboutBoxAccessibility();
+
 class TAboutBox : public QDialog {
  public:
   TAboutBox();
@@ -30,6 +34,10 @@ class TAboutBox : public QDialog {
 
   void Button1Click();
   void ProgramIconMouseUp(Qt::MouseButton button, ShiftState shift, int x, int y);
+  // The same way by the keyboard: Ctrl+Enter on the picture, which Tab
+  // reaches; and a screen reader's press on it.
+  bool ProgramIconKeyDown(int key, Qt::KeyboardModifiers modifiers);
+  void ProgramIconPress();
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -29,7 +30,7 @@ QString Text(const std::string& text) { return QString::fromUtf8(text.data(), st
 class BoardTable;
 
 // One square of the board: a cell of the table, with no object of its own.
-class BoardCell : public QAccessibleInterface, public QAccessibleTableCellInterface {
+class BoardCell : public QAccessibleInterface, public QAccessibleTableCellInterface, public QAccessibleActionInterface {
  public:
   BoardCell(const BoardTable* table, QWidget* board, int index) : table_(table), board_(board), index_(index) {}
 
@@ -64,8 +65,22 @@ class BoardCell : public QAccessibleInterface, public QAccessibleTableCellInterf
     return state;
   }
   void* interface_cast(QAccessible::InterfaceType type) override {
-    return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
+    if (type == QAccessible::TableCellInterface) return static_cast<QAccessibleTableCellInterface*>(this);
+    if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+    return nullptr;
   }
+
+  // Pressing a cell is the press of Enter on it: a move, or an edit. The
+  // screen reader waits for its answer, and the computer's reply may take
+  // long: the press runs once the request has been answered.
+  QStringList actionNames() const override { return {pressAction()}; }
+  void doAction(const QString& action) override {
+    auto* window = board_.isNull() ? nullptr : dynamic_cast<Twinvir*>(board_->window());
+    if (action != pressAction() || window == nullptr) return;
+    const Square square = SquareOfIndex(index_);
+    QTimer::singleShot(0, window, [window, square] { window->vircaseCellPress(square); });
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
   bool isSelected() const override { return SquareOfIndex(index_) == Cursor.square; }
   QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
@@ -94,6 +109,8 @@ class BoardTable : public QAccessibleWidget, public QAccessibleTableInterface {
 
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name) return QStringLiteral("Plateau");
+    // Said on coming to the board: the counts and the turn, or the end.
+    if (t == QAccessible::Description) return Text(BoardDescription(ShownPicture));
     return QAccessibleWidget::text(t);
   }
   int childCount() const override { return Rows * Columns; }
@@ -224,6 +241,7 @@ void TellNameChanges(QWidget* board, QWidget* blackIndicator, QWidget* whiteIndi
                      const BoardPicture& before, bool editModeBefore) {
   if (!Heard()) return;
   if (QAccessibleInterface* table = QAccessible::queryAccessibleInterface(board)) {
+    if (BoardDescription(before) != BoardDescription(ShownPicture)) Notify(table, QAccessible::DescriptionChanged);
     for (int index = 0; index < Rows * Columns; ++index) {
       const Square square = SquareOfIndex(index);
       if (CellName(before, square, editModeBefore) != CellName(ShownPicture, square, EditMode))

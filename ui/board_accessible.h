@@ -25,7 +25,7 @@ void InstallAccessibleViews();
 // The board has the focus: the screen reader's focus goes to the cursor's cell.
 void FocusCursorCell(QWidget* board);
 // The cells and indicators whose names the new picture (or the edit mode,
-// switched since) changed.
+// switched since) changed, and the board's description when it changed.
 void TellNameChanges(QWidget* board, QWidget* blackIndicator, QWidget* whiteIndicator,
                      const BoardPicture& before, bool editModeBefore);
 // Spoken without moving the focus: the notification takes the text as its

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/board.h"
+#include "game/aids.h"
+#include "game/record_list.h"
 #include "game/state.h"
 #include "ui/board_state.h"
 
@@ -26,6 +28,7 @@ void TakeBoardPicture() {
     ShownPicture.content[square] = cell == Black || cell == White ? cell : Empty;
     ShownPicture.playable[square] = cell == Empty && humanMayPlay && IsLegalMove(square, SideToMove);
   }
+  ShownPicture.lastMove = ChosenAids.lastMove ? LastPlayedSquare() : 0;
   for (std::int32_t colour : {Black, White}) {
     ShownPicture.discs[colour] = DiscCount[colour];
     ShownPicture.marked[colour] = MarksSideToMove(colour);

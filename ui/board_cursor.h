@@ -19,6 +19,7 @@ struct BoardPicture {
   std::array<bool, 100> playable{};         // a press there would play now
   std::array<std::int32_t, 3> discs{};      // per colour
   std::array<bool, 3> marked{};             // the colour's indicator has the blue frame
+  Square lastMove = 0;                      // marked as the last move played (an aid), or 0
 };
 
 extern BoardPicture ShownPicture;

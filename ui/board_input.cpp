@@ -30,28 +30,30 @@ Square SquareAtPoint(int x, int y, int width, int height) {
 }
 
 void PressBoard(PointerButton button, int x, int y, int width, int height) {
-  if (!MayRun(Command::BoardPress)) return;
-  Square square = SquareAtPoint(x, y, width, height);
-  if (EditMode) {
-    if (square != 0) EditSquare(square, button == PointerButton::Right ? White : Black);
-    return;
-  }
-  if (ComputerToMove()) return;
-  if (!IsPlayable(square)) return;
-  HumanMove(square);
+  RunCommand(Command::BoardPress, [=] {
+    Square square = SquareAtPoint(x, y, width, height);
+    if (EditMode) {
+      if (square != 0) EditSquare(square, button == PointerButton::Right ? White : Black);
+      return;
+    }
+    if (ComputerToMove()) return;
+    if (!IsPlayable(square)) return;
+    HumanMove(square);
+  });
 }
 
 void TrackBoardPointer(int x, int y, int width, int height) {
-  if (!MayRun(Command::BoardPointer)) return;
-  Pointer shape = Pointer::Arrow;
-  if (EditMode) {
-    shape = Pointer::UpArrow;
-  } else if (!ComputerToMove()) {
-    Square square = SquareAtPoint(x, y, width, height);
-    if (IsPlayable(square)) shape = Pointer::Cross;
-  }
-  View().SetBoardPointer(shape);
-  View().SetScreenPointer(Pointer::Default);
+  RunCommand(Command::BoardPointer, [=] {
+    Pointer shape = Pointer::Arrow;
+    if (EditMode) {
+      shape = Pointer::UpArrow;
+    } else if (!ComputerToMove()) {
+      Square square = SquareAtPoint(x, y, width, height);
+      if (IsPlayable(square)) shape = Pointer::Cross;
+    }
+    View().SetBoardPointer(shape);
+    View().SetScreenPointer(Pointer::Default);
+  });
 }
 
 Pointer IndicatorPointer() { return EditMode ? Pointer::UpArrow : Pointer::Arrow; }
@@ -59,8 +61,7 @@ Pointer IndicatorPointer() { return EditMode ? Pointer::UpArrow : Pointer::Arrow
 void TrackIndicatorPointer() {
   // Acts while Busy: during a search with the panel on, this is what lets
   // the hourglass give way over the indicators.
-  if (!MayRun(Command::IndicatorPointer)) return;
-  View().SetScreenPointer(Pointer::Default);
+  RunCommand(Command::IndicatorPointer, [] { View().SetScreenPointer(Pointer::Default); });
 }
 
 }  // namespace virelle

@@ -1,6 +1,7 @@
 #include "ui/board_speech.h"
 
 #include "engine/board.h"
+#include "game/record_list.h"
 #include "game/state.h"
 
 namespace virelle {
@@ -12,6 +13,19 @@ constexpr std::int32_t MaxToldRecords = 4;
 
 const char* SidePlural(std::int32_t colour) { return colour == Black ? "Noirs" : "Blancs"; }
 
+// "2 pions", "1 pion": French takes the singular for 0 and 1.
+std::string Discs(std::int32_t count) { return std::to_string(count) + (count <= 1 ? " pion" : " pions"); }
+
+// "les Noirs gagnent, 40 à 24", "égalité, 32 partout".
+std::string Result(std::int32_t blackDiscs, std::int32_t whiteDiscs) { return ResultText(blackDiscs, whiteDiscs); }
+
+// "les Blancs C5", "les Noirs passent".
+std::string RecordPart(std::int32_t record, std::int32_t colour) {
+  const Square square = History[record].square;
+  if (square == Pass) return std::string("les ") + SidePlural(colour) + " passent";
+  return std::string("les ") + SidePlural(colour) + " " + SquareName(square).c_str();
+}
+
 void Append(std::string& text, const std::string& part) {
   if (part.empty()) return;
   if (!text.empty()) text += ' ';
@@ -22,9 +36,11 @@ void Append(std::string& text, const std::string& part) {
 
 std::string CellName(const BoardPicture& picture, Square square, bool editMode) {
   std::string name = SquareName(square).c_str();
+  // The last move's mark, an aid, is named with its disc.
+  const char* last = picture.lastMove == square ? ", dernier coup" : "";
   switch (picture.content[square]) {
-    case Black: return name + ", noir";
-    case White: return name + ", blanc";
+    case Black: return name + ", noir" + last;
+    case White: return name + ", blanc" + last;
     default: break;
   }
   name += ", vide";
@@ -33,10 +49,7 @@ std::string CellName(const BoardPicture& picture, Square square, bool editMode) 
 }
 
 std::string IndicatorName(const BoardPicture& picture, std::int32_t colour) {
-  const std::int32_t discs = picture.discs[colour];
-  std::string name = std::string(SidePlural(colour)) + ", " + std::to_string(discs);
-  // French takes the singular for 0 and 1.
-  name += discs <= 1 ? " pion" : " pions";
+  std::string name = std::string(SidePlural(colour)) + ", " + Discs(picture.discs[colour]);
   if (picture.marked[colour]) name += ", au trait";
   return name;
 }
@@ -47,14 +60,66 @@ std::string RecordNews(Square square, std::int32_t colour) {
 }
 
 std::string EndNews(std::int32_t blackDiscs, std::int32_t whiteDiscs) {
-  std::string text = "Partie terminée : ";
-  if (blackDiscs == whiteDiscs) return text + "égalité, " + std::to_string(blackDiscs) + " partout.";
-  const bool blackWins = blackDiscs > whiteDiscs;
-  text += blackWins ? "les Noirs gagnent, " : "les Blancs gagnent, ";
-  const std::int32_t winner = blackWins ? blackDiscs : whiteDiscs;
-  const std::int32_t loser = blackWins ? whiteDiscs : blackDiscs;
-  return text + std::to_string(winner) + " à " + std::to_string(loser) + ".";
+  return "Partie terminée : " + Result(blackDiscs, whiteDiscs) + ".";
 }
+
+std::string TurnNews() {
+  if (IsGameOver()) return EndNews(DiscCount[Black], DiscCount[White]);
+  return std::string("Les ") + SidePlural(SideToMove) + " ont le trait.";
+}
+
+std::string BoardDescription(const BoardPicture& picture) {
+  std::string text = std::string("Noirs ") + Discs(picture.discs[Black]) + ", Blancs " + Discs(picture.discs[White]);
+  for (std::int32_t colour : {Black, White}) {
+    if (picture.marked[colour]) return text + ", les " + SidePlural(colour) + " ont le trait";
+  }
+  // Neither indicator is framed: the game is over.
+  const std::int32_t black = picture.discs[Black];
+  const std::int32_t white = picture.discs[White];
+  if (black == white) return text + ", partie terminée : égalité";
+  return text + ", partie terminée : les " + SidePlural(black > white ? Black : White) + " gagnent";
+}
+
+std::string UndoNews(std::int32_t movesBefore) {
+  std::string records;
+  // The taken-back records stay in the history for a replay.
+  // The sides alternate record by record: the first one taken back was
+  // played by the side now to move.
+  for (std::int32_t record = movesBefore; record > MoveCount; --record) {
+    if (!records.empty()) records += ", ";
+    records += RecordPart(record, (record - MoveCount) % 2 == 1 ? SideToMove : 3 - SideToMove);
+  }
+  return "Coup annulé : " + records + ". " + TurnNews();
+}
+
+std::string RedoNews(std::int32_t movesBefore) {
+  std::string records;
+  // The last one replayed was played by the side no longer to move.
+  for (std::int32_t record = movesBefore + 1; record <= MoveCount; ++record) {
+    if (!records.empty()) records += ", ";
+    records += RecordPart(record, (MoveCount - record) % 2 == 0 ? 3 - SideToMove : SideToMove);
+  }
+  return "Coup rejoué : " + records + ". " + TurnNews();
+}
+
+std::string LoadNews() {
+  std::string text = "Partie chargée : " + std::to_string(MoveCount) + (MoveCount <= 1 ? " coup, " : " coups, ");
+  if (IsGameOver()) return text + "partie terminée : " + Result(DiscCount[Black], DiscCount[White]) + ".";
+  return text + "les " + SidePlural(SideToMove) + " ont le trait.";
+}
+
+std::string NewGameNews() { return "Nouvelle partie. " + TurnNews(); }
+
+std::string LevelNews(std::int32_t level) { return "Niveau " + std::to_string(level) + "."; }
+
+std::string PlayerNews(std::int32_t playerChoice) {
+  if (playerChoice == 3) return "Partie à deux joueurs.";
+  return std::string("Vous jouez avec les ") + SidePlural(playerChoice) + ".";
+}
+
+std::string EditModeNews(bool on) { return on ? "Mode édition." : "Fin du mode édition."; }
+
+std::string NoMoveNews(Square square) { return std::string(SquareName(square).c_str()) + " : coup impossible"; }
 
 std::string NewsSince(ToldGame& told, bool tell) {
   std::string news;

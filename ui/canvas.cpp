@@ -78,4 +78,29 @@ void DrawCursorBand(QPainter& painter, const PixelScale& scale, int left, int to
   DrawBox(painter, {cell.left + line, cell.top + line, cell.right - line, cell.bottom - line}, width);
 }
 
+namespace {
+
+// A filled square 7 window pixels wide at the centre of the area, in whole
+// device pixels, so that every mark of the board has one size.
+void DrawMarkIn(QPainter& painter, const PixelScale& scale, const DeviceBox& area, const QColor& colour) {
+  const int size = scale.Of(7);
+  const int left = area.left + (area.right - area.left - size) / 2;
+  const int top = area.top + (area.bottom - area.top - size) / 2;
+  SetPenAndFill(painter, colour, colour);
+  DrawBox(painter, {left, top, left + size, top + size}, scale.Line());
+}
+
+}  // namespace
+
+void DrawLastMoveMark(QPainter& painter, const PixelScale& scale, int left, int top, int right, int bottom) {
+  // On the disc's upper circle, whose colour then shows all around the mark.
+  const DeviceBox cell = ToDevice(scale, left, top, right, bottom);
+  const int in3 = scale.Of(3), in7 = scale.Of(7);
+  DrawMarkIn(painter, scale, {cell.left + in3, cell.top + in3, cell.right - in7, cell.bottom - in7}, LastMoveRed);
+}
+
+void DrawPossibleMoveMark(QPainter& painter, const PixelScale& scale, int left, int top, int right, int bottom) {
+  DrawMarkIn(painter, scale, ToDevice(scale, left, top, right, bottom), PossibleMoveBlack);
+}
+
 }  // namespace virelle

@@ -22,6 +22,9 @@ inline const QColor FrameBlue(0, 0, 255);
 // The keyboard's marks: the cursor on the board, the focus on an indicator.
 inline const QColor CursorYellow(255, 255, 0);
 inline const QColor FocusBlack(0, 0, 0);
+// The aids' marks: the last move on its disc, a possible move on its cell.
+inline const QColor LastMoveRed(255, 0, 0);
+inline const QColor PossibleMoveBlack(0, 0, 0);
 
 struct PixelScale {
   double ratio = 1;
@@ -58,5 +61,11 @@ void DrawCursorBand(QPainter& painter, const PixelScale& scale, int left, int to
 // A disc of the colour (Black or White) in the cell's box.
 void DrawDisc(QPainter& painter, const PixelScale& scale, int left, int top, int right, int bottom,
               std::int32_t colour);
+
+// The aids' marks in the cell's box: a small square at the centre of the
+// disc's upper circle (the last move), which leaves the disc's colour all
+// around it; a small square at the cell's centre (a possible move).
+void DrawLastMoveMark(QPainter& painter, const PixelScale& scale, int left, int top, int right, int bottom);
+void DrawPossibleMoveMark(QPainter& painter, const PixelScale& scale, int left, int top, int right, int bottom);
 
 }  // namespace virelle

@@ -16,8 +16,8 @@
 int main(int argc, char* argv[]) {
   using namespace virelle;
   // Before any thread exists, Qt's own included: every thread is then born
-  // with the termination signals blocked, and only the window thread reads
-  // them (CloseOnSignals).
+  // with the termination signals blocked, and only the signal thread that
+  // CloseOnSignals starts reads them.
   HoldTerminationSignals();
   QApplication application(argc, argv);
   // The name ties the windows to the installed desktop entry; the title

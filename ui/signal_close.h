@@ -3,10 +3,14 @@
 // written once and nothing more is shown.
 //
 // No handler ever runs: the signals are blocked in every thread of the
-// process and read as data on the window thread's event loop. Whatever that
-// thread is doing when they come (a save above all) goes on to its end,
-// however many come; the window closes once the thread is back in an event
-// loop. SIGQUIT closes the game too: a user's Ctrl+\ asks for no core dump.
+// process and read by a thread of their own. The first asks the window
+// thread to close, which it does once back in an event loop; whatever it is
+// doing meanwhile (a save above all) goes on to its end. A second one ends
+// the program even when that thread never comes back (stuck in a system
+// call): if the window has not closed a second later (ten, once it has begun
+// to close), the program ends at once, between two writes of a file, never
+// in one, with the status 128 plus the signal's number. SIGQUIT is one of
+// them too: a user's Ctrl+\ asks for no core dump.
 #pragma once
 
 class QWidget;
@@ -19,9 +23,9 @@ namespace virelle {
 // thread that starts it.
 void HoldTerminationSignals();
 
-// From now on the termination signals close the window, read on its
-// thread's event loop. Should no descriptor be left to read them through,
-// that thread takes them again with their default action.
+// From now on the termination signals close the window, read on a thread of
+// their own that this starts. Should no descriptor or thread be had for
+// them, the calling thread takes them again with their default action.
 void CloseOnSignals(QWidget& window);
 
 }  // namespace virelle

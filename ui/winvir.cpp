@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
@@ -12,10 +14,12 @@
 #include <QSocketNotifier>
 
 #include "game/flow.h"
-#include "game/search_thread.h"
 #include "ui/bevel.h"
 #include "ui/fonts.h"
+#include "ui/liste_coups.h"
+#include "ui/menu_style.h"
 #include "ui/paint_box.h"
+#include "ui/analysis_text.h"
 #include "ui/program_picture.h"
 
 namespace virelle {
@@ -26,6 +30,11 @@ namespace {
 // leaves once the frame, the title bar and the menu bar are taken away.
 constexpr int ClientWidth = 531;
 constexpr int ClientHeight = 400;
+
+// The analysis panel's labels where the design puts them, top to bottom:
+// lProfondeur, Note, termineau, temps, Branche.
+const QRect AnalysisPlaces[] = {{415, 236, 97, 18}, {415, 255, 97, 18}, {415, 274, 112, 18},
+                                {415, 292, 112, 18}, {415, 311, 103, 83}};
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry, const QFont& font) {
   auto* label = new QLabel(parent);
@@ -63,6 +72,9 @@ Twinvir::Twinvir() {
     move(screen->availableGeometry().center() - rect().center());
   FormCreate();
   CreateKeyboard(client);
+  CreateFocusKeeper();
+  CreateAidWindows();
+  LetArrowsReachDisabledItems(MainMenu1);
 }
 
 void Twinvir::CreateBoardArea(QWidget* client) {
@@ -97,11 +109,44 @@ void Twinvir::CreateBoardArea(QWidget* client) {
 
 void Twinvir::CreateAnalysisPanel(QWidget* client) {
   QFont font = SansFont(11);
-  lProfondeur = MakeLabel(client, "lProfondeur", QRect(415, 236, 97, 18), font);
-  Note = MakeLabel(client, "Note", QRect(415, 255, 97, 18), font);
-  Branche = MakeLabel(client, "Branche", QRect(415, 311, 103, 83), font);
-  termineau = MakeLabel(client, "termineau", QRect(415, 274, 112, 18), font);
-  temps = MakeLabel(client, "temps", QRect(415, 292, 112, 18), font);
+  lProfondeur = MakeLabel(client, "lProfondeur", AnalysisPlaces[0], font);
+  Note = MakeLabel(client, "Note", AnalysisPlaces[1], font);
+  Branche = MakeLabel(client, "Branche", AnalysisPlaces[4], font);
+  termineau = MakeLabel(client, "termineau", AnalysisPlaces[2], font);
+  temps = MakeLabel(client, "temps", AnalysisPlaces[3], font);
+}
+
+// A figure is shown whole: a label whose text passes its width takes the
+// room up to the window's edge and wraps at the blanks, the labels below it
+// move down by what it grew (keeping their height while the window has room
+// for it, and always what their text needs), and the window grows should
+// the last still pass its bottom. Texts that fit leave every label in its
+// place.
+void Twinvir::LayOutAnalysisPanel() {
+  QLabel* const labels[] = {lProfondeur, Note, termineau, temps, Branche};
+  QWidget* client = centralWidget();
+  int shift = 0;
+  int bottom = 0;
+  for (int i = 0; i < AnalysisLabelCount; ++i) {
+    QLabel* label = labels[i];
+    QRect place = AnalysisPlaces[i].translated(0, shift);
+    const bool fits = label->fontMetrics().horizontalAdvance(label->text()) <= place.width();
+    label->setWordWrap(!fits);
+    int needed = 0;
+    if (!fits) {
+      place.setWidth(ClientWidth - place.left());
+      needed = label->heightForWidth(place.width());
+    }
+    if (shift > 0) place.setHeight(std::max(needed, std::min(place.height(), ClientHeight - place.top())));
+    if (needed > place.height()) {
+      shift += needed - place.height();
+      place.setHeight(needed);
+    }
+    label->setGeometry(place);
+    bottom = std::max(bottom, place.bottom() + 1);
+  }
+  const int height = std::max(ClientHeight, bottom);
+  if (client->height() != height) client->setFixedSize(ClientWidth, height);
 }
 
 void Twinvir::CreateBlackIndicator(QWidget* client) {
@@ -117,9 +162,11 @@ void Twinvir::CreateBlackIndicator(QWidget* client) {
 }
 
 Twinvir::~Twinvir() {
-  // A window destroyed without closing (as in the tests) first stops its
-  // searches: none may wake it once it is gone.
-  StopAndForgetSearches(*this);
+  // A window destroyed without closing (as in the tests) first stops the
+  // searches, which then wake nothing of it.
+  StopSearches();
+  // The list goes with the window's children: its going must not reach the handlers.
+  if (ListeCoups != nullptr) ListeCoups->onHide = nullptr;
   // The boxes go with QWidget's part of the window, after this one: the
   // focus leaving them then must not reach the handlers.
   for (PaintBox* box : {vircase, PionNoir, PionBlanc}) {
@@ -129,7 +176,6 @@ Twinvir::~Twinvir() {
   }
   SetScreenPointer(Pointer::Default);
   delete searchWakeNotifier_;
-  if (searchWakeDescriptor_ >= 0) ::close(searchWakeDescriptor_);
   // The one main window goes: the game flow falls back to its silent view.
   SetView(nullptr);
 }

@@ -24,6 +24,8 @@ namespace virelle {
 
 class Bevel;
 class PaintBox;
+class TAide;
+class TListeCoups;
 enum class PointerButton;
 
 // The application's title: the main window's caption and that of the
@@ -76,8 +78,18 @@ class Twinvir : public QMainWindow, public GameView {
   QAction* N1;
   QAction* Coupsuivant1;
   QAction* AnnulerCoup;
+  // The aids at the board (winvir_aids.cpp).
+  QMenu* Aides1;
+  QAction* DernierCoup1;
+  QAction* CoupsPossibles1;
+  QAction* N5;
+  QAction* ListeCoups1;
   QMenu* N2;
+  QAction* Aide1;
   QAction* Apropos1;
+  // Windows of their own, not modal.
+  TListeCoups* ListeCoups = nullptr;
+  TAide* Aide = nullptr;
 
   // Events.
   void FormCreate();
@@ -101,6 +113,8 @@ class Twinvir : public QMainWindow, public GameView {
   void PionBlancEnter(Qt::FocusReason reason);
   void PionNoirExit();
   void PionBlancExit();
+  // A screen reader's press on a cell of the board.
+  void vircaseCellPress(Square square);
   void NouvellepartieClick();
   void OuvrirClick();
   void EnregistrerSousClick();
@@ -121,6 +135,18 @@ class Twinvir : public QMainWindow, public GameView {
   void Coupsuivant1Click();
   void AnnulerCoupClick();
   void Apropos1Click();
+  void DernierCoup1Click();
+  void CoupsPossibles1Click();
+  void ListeCoups1Click();
+  void ListeCoupsChoose(int record);
+  void ListeCoupsHide();
+  void Aide1Click();
+  // The main window back (winvir_focus.cpp): active again, its menu closed,
+  // a dialog or a box over it closed. The board takes the focus.
+  void FormActivate();
+  void MainMenu1Close();
+  void DialogClose();
+  void TimerTimer();
 
   // The board view.
   void DrawIndicator(PaintBox* box, std::int32_t colour);
@@ -142,7 +168,6 @@ class Twinvir : public QMainWindow, public GameView {
   void ProcessMessages() override;
   void Wait(int milliseconds) override;
   void WaitForSearch() override;
-  void WakeFromSearch() override;
   void WaitForSearchAtMost(int milliseconds) override;
   bool ChooseFileToOpen(std::string& name) override;
   bool ChooseFileToSave(std::string& name) override;
@@ -153,15 +178,24 @@ class Twinvir : public QMainWindow, public GameView {
  private:
   void CreateBoardArea(QWidget* client);
   void CreateAnalysisPanel(QWidget* client);
+  void LayOutAnalysisPanel();
   void CreateBlackIndicator(QWidget* client);
   void CreateMenu();
   QAction* AddItem(QMenu* menu, const char* name, const char* caption, void (Twinvir::*handler)());
   void LevelItemClick(std::int32_t level);
+  // The aids: their menu, the help item, their windows, and the marks on
+  // the board and the list, brought up to date with the game.
+  void CreateAidsMenu();
+  void CreateHelpItem();
+  void CreateAidWindows();
+  void ShowAids();
   QRect PaintSquare(int row, int column);
   void FrameIndicator(PaintBox* box, std::int32_t colour);
   void ShowBox(QMessageBox& box);
   // The keyboard and what a screen reader is told (winvir_keyboard.cpp).
   void CreateKeyboard(QWidget* client);
+  void CreateFocusKeeper();
+  bool BoardHasFocus() const;
   void DrawCursor(bool shown);
   void MoveCursor(Square square);
   void PressCursor(PointerButton button);
@@ -170,6 +204,16 @@ class Twinvir : public QMainWindow, public GameView {
   void ShowPicture();
   void Announce(const std::string& text);
   void Play(const std::function<void()>& command);
+  // What a command changed, told once it has run (winvir_news.cpp).
+  enum class GameChange { NewGame, Colour, TwoPlayers, Level, EditMode, Undo, Redo, Load };
+  void Tell(GameChange change, const std::function<void()>& command);
+  // Told at the next status refresh, before the moves it shows: the new
+  // game, the colour chosen (the computer may play at once).
+  std::function<std::string()> heading_;
+  int refreshes_ = 0;
+  // The level the menu marks show, told when it changes.
+  std::int32_t shownLevel_ = 0;
+  void TellLevel();
   // Set while a command that plays runs (a press on the board, a new game,
   // a choice of colour): its moves, passes and end are announced.
   int playing_ = 0;
@@ -180,17 +224,14 @@ class Twinvir : public QMainWindow, public GameView {
   void RunWait(QEventLoop& loop);
 
   bool screenPointerSet_ = false;
-  // A wake from the search thread not yet seen by WaitForSearch; the
-  // descriptor it is signalled through, watched by the window thread; and
-  // the loop that the signal ends.
-  std::atomic<bool> searchWoken_ = false;
-  int searchWakeDescriptor_ = -1;
+  // The searches' wake (game/search_wake.h), watched by the window thread,
+  // and the loop that it ends.
   QSocketNotifier* searchWakeNotifier_ = nullptr;
   QEventLoop* searchWait_ = nullptr;
   void CreateSearchWake();
   void SearchWakeActivated();
   // Both waits for the search: `milliseconds` at most, 0 for no bound.
-  void AwaitSearchWake(int milliseconds);
+  void RunSearchWait(int milliseconds);
   // The waits and the message box under way, so that closing the window
   // can end them.
   std::array<QEventLoop*, 16> waits_{};

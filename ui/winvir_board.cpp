@@ -8,6 +8,7 @@
 #include "game/state.h"
 #include "ui/board_cursor.h"
 #include "ui/board_input.h"
+#include "ui/board_marks.h"
 #include "ui/board_state.h"
 #include "ui/canvas.h"
 #include "ui/paint_box.h"
@@ -37,6 +38,11 @@ QRect Twinvir::PaintSquare(int row, int column) {
   std::int32_t content = Board[square];
   QPainter painter(&vircase->Canvas());
   DrawCell(painter, vircase->Scale(), left, top, column * cellWidth, row * cellHeight, content);
+  const std::uint8_t marks = MarksOnCell(ShownMarks.marks[square], content);
+  if (marks & LastMoveMark) DrawLastMoveMark(painter, vircase->Scale(), left, top, column * cellWidth, row * cellHeight);
+  if (marks & PossibleMoveMark)
+    DrawPossibleMoveMark(painter, vircase->Scale(), left, top, column * cellWidth, row * cellHeight);
+  DrawnMarks[square] = marks;
   if (Cursor.shown && Cursor.square == square)
     DrawCursorBand(painter, vircase->Scale(), left, top, column * cellWidth, row * cellHeight, CursorYellow);
   DrawnCells[square] = content;
@@ -106,7 +112,14 @@ void Twinvir::RefreshStatus() {
   FrameIndicator(PionBlanc, White);
   FrameIndicator(PionNoir, Black);
   ShowPicture();
-  Announce(NewsSince(told_, playing_ > 0));
+  ShowAids();
+  ++refreshes_;
+  std::string news = NewsSince(told_, playing_ > 0);
+  if (heading_) {
+    news = news.empty() ? heading_() : heading_() + " " + news;
+    heading_ = nullptr;
+  }
+  Announce(news);
 }
 
 void Twinvir::vircaseMouseDown(Qt::MouseButton button, ShiftState, int x, int y) {

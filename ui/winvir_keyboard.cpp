@@ -7,11 +7,14 @@
 #include <optional>
 #include <utility>
 
+#include "game/commands.h"
 #include "game/state.h"
 #include "ui/board_accessible.h"
 #include "ui/board_cursor.h"
 #include "ui/board_input.h"
+#include "ui/board_speech.h"
 #include "ui/canvas.h"
+#include "ui/insert_key.h"
 #include "ui/paint_box.h"
 #include "ui/winvir.h"
 
@@ -69,6 +72,7 @@ void Twinvir::CreateKeyboard(QWidget* client) {
   PionBlanc->onFocusIn = [this](Qt::FocusReason reason) { PionBlancEnter(reason); };
   PionBlanc->onFocusOut = [this] { PionBlancExit(); };
   vircase->setFocus();
+  new InsertKeyWatch(this, [this] { Coupsuivant1->trigger(); });
   Cursor = BoardCursor{};
   ShowPicture();
   NewsSince(told_, false);
@@ -87,12 +91,13 @@ bool Twinvir::vircaseKeyDown(int key, Qt::KeyboardModifiers modifiers) {
   if (modifiers & CommandKeys) return false;
   if (IsPressKey(key)) {
     // Keys during a search, an undo, a redo or a load do nothing, as clicks do.
-    if (!Busy) PressCursor(modifiers & Qt::ShiftModifier ? PointerButton::Right : PointerButton::Left);
+    RunCommand(Command::BoardPress,
+               [&] { PressCursor(modifiers & Qt::ShiftModifier ? PointerButton::Right : PointerButton::Left); });
     return true;
   }
   std::optional<std::pair<CursorStep, int>> step = StepOfKey(key);
   if (!step) return false;
-  if (!Busy) MoveCursor(CursorTarget(Cursor.square, step->first, step->second));
+  RunCommand(Command::MoveCursor, [&] { MoveCursor(CursorTarget(Cursor.square, step->first, step->second)); });
   return true;
 }
 
@@ -145,11 +150,22 @@ void Twinvir::HideCursor() {
 
 void Twinvir::PressCursor(PointerButton button) {
   MoveCursor(Cursor.square);
+  const Square square = Cursor.square;
   const int width = vircase->width() / 8;
   const int height = vircase->height() / 8;
-  const int x = (Cursor.square % 10 - 1) * width + width / 2;
-  const int y = (Cursor.square / 10 - 1) * height + height / 2;
+  const int x = (square % 10 - 1) * width + width / 2;
+  const int y = (square / 10 - 1) * height + height / 2;
+  // A press the game takes that plays nothing is told, or nothing would be.
+  const bool noMove = MayRun(Command::BoardPress) && !EditMode && !ShownPicture.playable[square];
   Play([&] { PressBoard(button, x, y, vircase->width(), vircase->height()); });
+  if (noMove) Announce(NoMoveNews(square));
+}
+
+void Twinvir::vircaseCellPress(Square square) {
+  RunCommand(Command::BoardPress, [&] {
+    MoveCursor(square);
+    PressCursor(PointerButton::Left);
+  });
 }
 
 void Twinvir::MarkIndicator(PaintBox* box, bool marked) {
@@ -166,8 +182,11 @@ void Twinvir::ShowPicture() {
   const Square rested = Cursor.square;
   TakeBoardPicture();
   RestCursor();
-  cptnoir->setAccessibleName(CounterName(Black));
-  cptblanc->setAccessibleName(CounterName(White));
+  // A name set again is told again, changed or not.
+  for (auto [label, colour] : {std::pair{cptnoir, Black}, std::pair{cptblanc, White}}) {
+    const QString name = CounterName(colour);
+    if (label->accessibleName() != name) label->setAccessibleName(name);
+  }
   TellNameChanges(vircase, PionNoir, PionBlanc, before, EditMode);
   if (Cursor.square != rested) FocusCursorCell(vircase);
 }

@@ -12,6 +12,8 @@
 #include "ui/board_accessible.h"
 #include "ui/board_cursor.h"
 #include "ui/forms.h"
+#include "ui/key_names.h"
+#include "ui/menu_items.h"
 #include "ui/paint_box.h"
 #include "ui/winvir.h"
 
@@ -30,30 +32,8 @@ QAction* Twinvir::AddItem(QMenu* menu, const char* name, const char* caption,
   return item;
 }
 
-namespace {
-
-QMenu* AddMenu(QMenuBar* bar, const char* name, const char* caption) {
-  QMenu* menu = bar->addMenu(QString::fromUtf8(caption));
-  menu->setObjectName(QString::fromLatin1(name));
-  return menu;
-}
-
-QAction* AddSeparator(QMenu* menu, const char* name) {
-  QAction* separator = menu->addSeparator();
-  separator->setObjectName(QString::fromLatin1(name));
-  return separator;
-}
-
-// Only a marked item is checkable: the menu draws an empty check box beside
-// every checkable item that is not checked.
-void SetMark(QAction* item, bool on) {
-  item->setCheckable(on);
-  item->setChecked(on);
-}
-
-}  // namespace
-
 void Twinvir::CreateMenu() {
+  InstallKeyNames();
   MainMenu1 = menuBar();
   MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
 
@@ -82,47 +62,55 @@ void Twinvir::CreateMenu() {
   N4 = AddSeparator(Options1, "N4");
   Modeedition1 = AddItem(Options1, "Modeedition1", "Mode &Edition", &Twinvir::Modeedition1Click);
   N1 = AddSeparator(Options1, "N1");
-  // The text after the tab is what the menu shows as the key.
-  Coupsuivant1 = AddItem(Options1, "Coupsuivant1", "&Coup suivant\tIns", &Twinvir::Coupsuivant1Click);
-  Coupsuivant1->setShortcut(QKeySequence(Qt::Key_Insert));
-  AnnulerCoup = AddItem(Options1, "AnnulerCoup", "&Annuler le dernier coup\tSuppr", &Twinvir::AnnulerCoupClick);
+  // The menu shows an item's first key beside it ("Ins", "Suppr"); Ctrl+Y is
+  // the key of "Coup suivant" that no screen reader takes for itself.
+  Coupsuivant1 = AddItem(Options1, "Coupsuivant1", "&Coup suivant", &Twinvir::Coupsuivant1Click);
+  Coupsuivant1->setShortcuts({QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  AnnulerCoup = AddItem(Options1, "AnnulerCoup", "&Annuler le dernier coup", &Twinvir::AnnulerCoupClick);
   AnnulerCoup->setShortcut(QKeySequence(Qt::Key_Delete));
 
+  CreateAidsMenu();
   N2 = AddMenu(MainMenu1, "N2", "&?");
+  CreateHelpItem();
   Apropos1 = AddItem(N2, "Apropos1", "&A propos...", &Twinvir::Apropos1Click);
 }
 
-// A new game and a choice of colour may start the computer's turn: its
-// moves are announced like those a press on the board starts.
-void Twinvir::NouvellepartieClick() { Play(NewGame); }
-void Twinvir::OuvrirClick() { LoadGame(); }
+// Each command tells what it changed; a new game and a choice of colour
+// may start the computer's turn, whose moves are announced like those a
+// press on the board starts.
+void Twinvir::NouvellepartieClick() { Tell(GameChange::NewGame, NewGame); }
+void Twinvir::OuvrirClick() { Tell(GameChange::Load, LoadGame); }
 void Twinvir::EnregistrerSousClick() { SaveGame(); }
 void Twinvir::Quitter2Click() {
-  if (MayRun(Command::Quit)) close();
+  RunCommand(Command::Quit, [this] { close(); });
 }
 
-void Twinvir::LevelItemClick(std::int32_t level) { ChooseLevel(level); }
+void Twinvir::LevelItemClick(std::int32_t level) {
+  Tell(GameChange::Level, [level] { ChooseLevel(level); });
+}
 
 void Twinvir::Noirs1Click() {
-  Play([] { ChooseColour(Black); });
+  Tell(GameChange::Colour, [] { ChooseColour(Black); });
 }
 void Twinvir::Blancs1Click() {
-  Play([] { ChooseColour(White); });
+  Tell(GameChange::Colour, [] { ChooseColour(White); });
 }
-void Twinvir::DeuxJoueursClick() { ChooseTwoPlayers(); }
-void Twinvir::Modeedition1Click() { ToggleEditMode(); }
-void Twinvir::Coupsuivant1Click() { Redo(); }
-void Twinvir::AnnulerCoupClick() { Undo(); }
+void Twinvir::DeuxJoueursClick() { Tell(GameChange::TwoPlayers, ChooseTwoPlayers); }
+void Twinvir::Modeedition1Click() { Tell(GameChange::EditMode, ToggleEditMode); }
+void Twinvir::Coupsuivant1Click() { Tell(GameChange::Redo, Redo); }
+void Twinvir::AnnulerCoupClick() { Tell(GameChange::Undo, Undo); }
 
 void Twinvir::Apropos1Click() {
-  if (!MayRun(Command::About) || AboutBox == nullptr) return;
-  AboutBox->exec();
+  RunCommand(Command::About, [this] {
+    if (AboutBox != nullptr) AboutBox->exec();
+  });
 }
 
 void Twinvir::UpdateLevelMenu() {
   for (QAction* item : NiveauItems) SetMark(item, false);
   // Levels 10 to 12 come only from the advanced options: no item is theirs.
   if (Level >= 1 && Level <= 9) SetMark(NiveauItems[Level - 1], true);
+  TellLevel();
 }
 
 void Twinvir::UpdatePlayerMenu() {
@@ -130,10 +118,12 @@ void Twinvir::UpdatePlayerMenu() {
   SetMark(Blancs1, PlayerChoice == 2);
   SetMark(DeuxJoueurs, PlayerChoice == 3);
   SetMark(Modeedition1, EditMode);
+  ShowAids();
 }
 
 void Twinvir::SetEditModeMark(bool on) {
   SetMark(Modeedition1, on);
+  ShowAids();
   // In edit mode a press plays nothing: no square is a possible move.
   TellNameChanges(vircase, PionNoir, PionBlanc, ShownPicture, !on);
 }
@@ -141,6 +131,7 @@ void Twinvir::SetEditModeMark(bool on) {
 void Twinvir::EnableRedoUndo(bool redoEnabled, bool undoEnabled) {
   Coupsuivant1->setEnabled(redoEnabled);
   AnnulerCoup->setEnabled(undoEnabled);
+  ShowAids();
   // The choice of two players makes the moves of the side to move the
   // human's without a refresh of the status.
   ShowPicture();

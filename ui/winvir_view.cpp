@@ -1,8 +1,5 @@
 // What the game flow asks of the windows besides the board: the analysis
 // panel, message boxes, pointers, waits, file dialogs; and the window's end.
-#include <sys/eventfd.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -15,8 +12,11 @@
 #include <QTimer>
 
 #include "game/flow.h"
+#include "game/search_wake.h"
+#include "game/think_ahead.h"
 #include "game/state.h"
 #include "ui/analysis_text.h"
+#include "ui/file_icons.h"
 #include "ui/paint_box.h"
 #include "ui/winvir.h"
 
@@ -44,9 +44,11 @@ const QStringList GameFileFilters = {QStringLiteral("Virelle (*.vir) (*.vir)"),
                                      QStringLiteral("Tous fichiers (*.*) (*)")};
 
 // A file dialog as both game-file dialogs are set up: no default
-// extension, and a name that does not exist may be typed.
-void SetUpFileDialog(QFileDialog& dialog, const char* name) {
+// extension, a name that does not exist may be typed, and the files listed
+// are drawn from their names (icons lives as long as the dialog).
+void SetUpFileDialog(QFileDialog& dialog, const char* name, NameIconProvider& icons) {
   dialog.setObjectName(QString::fromLatin1(name));
+  dialog.setIconProvider(&icons);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setNameFilters(GameFileFilters);
@@ -76,6 +78,7 @@ void Twinvir::RefreshAnalysis(const AnalysisFigures& figures) {
   AnalysisCaptions captions = ComposeAnalysis(figures);
   std::array<QLabel*, AnalysisLabelCount> labels = {lProfondeur, Note, termineau, temps, Branche};
   for (int i = 0; i < AnalysisLabelCount; ++i) labels[i]->setText(QString::fromLatin1(captions[i].c_str()));
+  LayOutAnalysisPanel();
 }
 
 
@@ -131,14 +134,14 @@ void Twinvir::Wait(int milliseconds) {
   RunWait(loop);
 }
 
-void Twinvir::WaitForSearch() { AwaitSearchWake(0); }
+void Twinvir::WaitForSearch() { RunSearchWait(0); }
 
 void Twinvir::WaitForSearchAtMost(int milliseconds) {
-  if (milliseconds > 0) AwaitSearchWake(milliseconds);
+  if (milliseconds > 0) RunSearchWait(milliseconds);
 }
 
-void Twinvir::AwaitSearchWake(int milliseconds) {
-  if (Closing || searchWoken_.exchange(false)) return;
+void Twinvir::RunSearchWait(int milliseconds) {
+  if (Closing || TakeSearchWake()) return;
   QEventLoop loop;
   QTimer timer;
   timer.setTimerType(Qt::PreciseTimer);
@@ -149,28 +152,25 @@ void Twinvir::AwaitSearchWake(int milliseconds) {
   RunWait(loop);
   searchWait_ = nullptr;
   // Whatever the search handed back up to here, the game flow now takes.
-  searchWoken_ = false;
+  TakeSearchWake();
 }
 
-// The search thread signals through a descriptor rather than Qt's event
-// queue: it touches nothing of the window's but the flag and the descriptor.
-void Twinvir::WakeFromSearch() {
-  searchWoken_ = true;
-  const std::uint64_t one = 1;
-  [[maybe_unused]] const ssize_t written = ::write(searchWakeDescriptor_, &one, sizeof one);
-}
-
+// The searches signal through a descriptor rather than Qt's event queue:
+// they touch nothing of the window's.
 void Twinvir::CreateSearchWake() {
-  searchWakeDescriptor_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  searchWakeNotifier_ = new QSocketNotifier(searchWakeDescriptor_, QSocketNotifier::Read, this);
+  // A wake left from before the window was made is nobody's.
+  TakeSearchWake();
+  ReadSearchWakeDescriptor();
+  searchWakeNotifier_ = new QSocketNotifier(SearchWakeDescriptor(), QSocketNotifier::Read, this);
   connect(searchWakeNotifier_, &QSocketNotifier::activated, this, [this] { SearchWakeActivated(); });
 }
 
-// A wait that has already ended ignores the signal.
+// A wait that has already ended ignores the signal; while the person
+// thinks, it is the ahead-searches' news.
 void Twinvir::SearchWakeActivated() {
-  std::uint64_t count = 0;
-  [[maybe_unused]] const ssize_t read = ::read(searchWakeDescriptor_, &count, sizeof count);
+  ReadSearchWakeDescriptor();
   if (searchWait_ != nullptr) searchWait_->quit();
+  FollowThinkingAhead();
 }
 
 void Twinvir::RunWait(QEventLoop& loop) {
@@ -188,16 +188,18 @@ void Twinvir::EndWaits() {
 
 bool Twinvir::ChooseFileToOpen(std::string& name) {
   if (Closing) return false;
+  NameIconProvider icons;
   QFileDialog dialog(this, QStringLiteral("Charger une partie"));
-  SetUpFileDialog(dialog, "OpenDialog1");
+  SetUpFileDialog(dialog, "OpenDialog1", icons);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   return RunFileDialog(dialog, name);
 }
 
 bool Twinvir::ChooseFileToSave(std::string& name) {
   if (Closing) return false;
+  NameIconProvider icons;
   QFileDialog dialog(this, QStringLiteral("Sauver la partie"));
-  SetUpFileDialog(dialog, "SaveDialog1");
+  SetUpFileDialog(dialog, "SaveDialog1", icons);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(name)));

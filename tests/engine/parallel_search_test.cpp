@@ -3,6 +3,8 @@
 // lines, leaf counts, analysis refreshes and driver state as with one, on
 // positions of seeded random games, on edited boards, in exact endgames and
 // over whole games; and a stop ends every thread.
+#include <sched.h>
+
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -10,6 +12,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -202,6 +205,34 @@ TEST(ParallelSearchTest, AStopEndsEveryThreadAndTheNextSearchIsWhole) {
   // A short search after the stop, with every thread, as with one.
   Level = 5;
   ExpectSameChoiceWithThreads("after a stop");
+}
+
+// The default number of threads is that of the processors the process may
+// run on: a thread that may use only one or two of them counts that many.
+TEST(ParallelSearchTest, TheThreadsAreThoseOfTheProcessorsAllowed) {
+  cpu_set_t all;
+  CPU_ZERO(&all);
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  std::vector<int> allowed;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &all)) allowed.push_back(cpu);
+  }
+  ASSERT_FALSE(allowed.empty());
+  EXPECT_EQ(HardwareThreads(), static_cast<int>(allowed.size()));
+  for (std::size_t count : {std::size_t{1}, std::size_t{2}, allowed.size() - 1}) {
+    if (count < 1 || count > allowed.size()) continue;
+    SCOPED_TRACE(std::to_string(count) + " of " + std::to_string(allowed.size()) + " processors");
+    int counted = 0;
+    // On a thread of its own, which then starts with the test's whole set.
+    std::thread limited([&] {
+      cpu_set_t some;
+      CPU_ZERO(&some);
+      for (std::size_t i = 0; i < count; ++i) CPU_SET(allowed[i], &some);
+      if (sched_setaffinity(0, sizeof some, &some) == 0) counted = HardwareThreads();
+    });
+    limited.join();
+    EXPECT_EQ(counted, static_cast<int>(count));
+  }
 }
 
 }  // namespace

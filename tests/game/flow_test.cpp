@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/board.h"
+#include "engine/evaluate.h"
 #include "engine/search.h"
+#include "game/advanced_options.h"
 #include "game/flow.h"
 #include "game/settings.h"
 #include "game/state.h"
@@ -152,6 +157,28 @@ TEST_F(Flow, ChoosingTheOtherSideHandsTheMoveToTheHuman) {
   EXPECT_FALSE(EditMode);
 }
 
+// The panel switched on after the computer's turn shows that turn's figures
+// with the time its search took, not the time since it began.
+TEST_F(Flow, ThePanelSwitchedOnLaterShowsTheTimeOfTheSearch) {
+  Level = 3;
+  HumanMove(34);  // D3; the computer searches its answer
+  ASSERT_EQ(MoveCount, 2);
+  const AnalysisFigures afterTurn = view.analysis;
+  ASSERT_FALSE(afterTurn.headingsOnly);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+
+  AdvancedOptions options;
+  options.level = Level;
+  options.coefficients = {CoefStructure, CoefMobility1, CoefMobility2, CoefFrontier, CoefDiscs};
+  options.trace = true;
+  ApplyAdvancedOptions(options);
+
+  ASSERT_TRUE(TraceEnabled);
+  EXPECT_EQ(Figures(view.analysis), Figures(afterTurn));
+  EXPECT_EQ(view.analysis.elapsedDays, afterTurn.elapsedDays);
+  TraceEnabled = false;
+}
+
 TEST_F(Flow, TheComputersForcedPassIsAnnouncedAfterAPause) {
   SetPosition(ComputerMustPass, Black);
   view.Clear();
@@ -189,6 +216,41 @@ TEST_F(Flow, TheHumansForcedPassIsAnnouncedAndTheComputerMovesAgain) {
                 MessageIcon::Information);
   ExpectMessage(view, 3, "La partie est terminée", "Fin de partie", MessageIcon::Warning);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(WaitBeforeMessage(view, i), 350) << i;
+}
+
+// A colour chosen on a set-up position where the person, to move, has no
+// move: their pass comes first, then the computer plays on, as after a move.
+TEST_F(Flow, AColourChosenWhereThePersonMustPassStartsWithTheirPass) {
+  const std::string humanPass = "Vous êtes obligé de passer votre tour";
+  struct Case {
+    const char* what;
+    std::string position;
+    const char* record;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"the computer's move, then the person's", Rows("----O---", Empty8, "---X----", Empty8, Empty8, "-----X--",
+                                                    "------X-", "-----O--"),
+       "** H6", {humanPass}},
+      {"the computer's move, then the end", Rows("------XO", Empty8, Empty8, Empty8, Empty8, Empty8, Empty8, Empty8),
+       "** F1 ** **",
+       {humanPass, humanPass, "L'ordinateur est obligé de passer son tour", "La partie est terminée"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetPosition(c.position, Black);
+    ChooseTwoPlayers();
+    view.Clear();
+
+    ChooseColour(Black);
+
+    EXPECT_EQ(RecordText(), c.record);
+    EXPECT_EQ(SideToMove, Black);
+    EXPECT_FALSE(Busy);
+    ASSERT_EQ(view.messageCount, static_cast<int>(c.messages.size()));
+    for (int i = 0; i < view.messageCount; ++i) EXPECT_EQ(MessageText(view, i), c.messages[i]) << i;
+    EXPECT_EQ(WaitBeforeMessage(view, 0), 350);
+  }
 }
 
 TEST_F(Flow, BetweenTwoPlayersAPassHandsTheMoveBack) {

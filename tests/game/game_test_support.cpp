@@ -5,7 +5,7 @@
 #include "engine/random.h"
 #include "engine/select.h"
 #include "game/flow.h"
-#include "game/search_thread.h"
+#include "game/flow.h"
 #include "game/state.h"
 #include "game/think_ahead.h"
 
@@ -68,7 +68,7 @@ void GameTest::SetUp() {
 void GameTest::TearDown() {
   StopThinkingAhead();
   ThinkAheadEnabled = false;
-  StopAndForgetSearches(view);
+  StopSearches();
   Closing = false;
   Busy = false;
   SetView(nullptr);

@@ -90,6 +90,22 @@ TEST_F(GameText, ReadsOddInputsOrRefusesThemWithTheMoveAndTheSquare) {
       {"position too short", "XXOO-- X", "", "not 64"},
       {"position without a side", std::string(StartCells), "", "no side to move"},
       {"position with a wrong side", std::string(StartCells) + " Z", "", "the side to move is 'Z'"},
+      {"GGS's game count before the record", "1 (;GM[Othello]B[F5]W[f6];)", "F5 F6", ""},
+      {"OBF problem with its values", std::string(StartCells) + " X; F5:+0; E6:+0;\n", "", ""},
+      {"OBF value of an illegal move", std::string(StartCells) + " X; D6:+0;", "", "an OBF line: D6 is not a legal"},
+      {"SGF moves, column then row", "(;FF[4]GM[2]SZ[8];B[fe];W[ff];B[ef])", "F5 F6 E6", ""},
+      {"SGF pass as an empty value", "(;GM[2]AB[aa]AW[ba]PL[W];W[];B[ca])", "** C1 ** **", ""},
+      {"SGF pass as Go's tt", "(;GM[2]AB[aa]AW[ba]PL[W];W[tt];B[ca])", "** C1 ** **", ""},
+      {"SGF main line of variations", "(;GM[2];B[fe](;W[ff](;B[ef])(;B[aa]))(;W[fd]))", "F5 F6 E6", ""},
+      {"SGF wipe-out", "(;GM[2]\n;B[ef];W[fd];B[ec];W[ff];B[ge];W[df];B[eg];W[fe];B[ce])",
+       "E6 F4 E3 F6 G5 D6 E7 F5 C5 ** **", ""},
+      {"SGF of another game", "(;GM[1]SZ[19];B[pd])", "", "another game"},
+      {"SGF on another board", "(;GM[2]SZ[10];B[fe])", "", "SZ[10] is not a board of 8x8"},
+      {"SGF square off the board", "(;GM[2];B[fi])", "", "move 1: B[fi] is not a square"},
+      {"SGF set-up after a move", "(;GM[2];B[fe];AB[aa])", "", "AB[...] comes after the first move"},
+      {"SGF move out of turn", "(;GM[2];B[fe];B[ff])", "", "move 2: F6 is given to Black, but White is to move"},
+      {"SGF truncated", "(;GM[2];B[fe];W[f", "", "ends inside W[...]"},
+      {"SGF unclosed", "(;GM[2];B[fe](;W[ff])", "", "ends before its closing"},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -128,6 +144,22 @@ TEST_F(GameText, ReadsTheStartPositionAndItsSide) {
   EXPECT_EQ(RecordsOf(game), "F4");
   EXPECT_FALSE(ReadGgfGame("F5D6", game, error));
   EXPECT_NE(error.find("begins with"), std::string::npos) << error;
+}
+
+TEST_F(GameText, ReadsSgfSetUpsOnAnEmptyBoard) {
+  TextGame game;
+  std::string error;
+  // A rectangle, single points, a square emptied again, White to move.
+  ASSERT_TRUE(ReadGameText("(;GM[2]SZ[8]PB[Ann]PW[Bob]AB[aa:cb][ed][de]AW[dd][ee]AE[bb]PL[W];W[fd])", game, error))
+      << error;
+  EXPECT_EQ(CellsOf(game), "XXX-----X-X----------------OX------XO---------------------------");
+  EXPECT_EQ(game.startSide, White);
+  EXPECT_EQ(RecordsOf(game), "F4");
+  EXPECT_EQ(game.blackName, "Ann");
+  EXPECT_EQ(game.whiteName, "Bob");
+  // Without a set-up, the standard start.
+  ASSERT_TRUE(ReadGameText("(;GM[2];B[fe])", game, error)) << error;
+  EXPECT_EQ(CellsOf(game), StartCells);
 }
 
 TEST_F(GameText, WritesWhatItReads) {
@@ -204,13 +236,16 @@ TEST_F(GameText, GgfRecordsEndWithTheLastMoveAndCarryDateClockAndNotes) {
   EXPECT_EQ(RecordsOf(game), "D3 C5 F6");
   EXPECT_EQ(game.blackName, "alpha");
   EXPECT_EQ(game.clock, "05:00//02:00");
+  EXPECT_EQ(game.date, "2003.02.25_11:35:51.GMT");
   EXPECT_FALSE(game.notes[0].eval);
   EXPECT_EQ(game.notes[0].seconds, 0.01);
   EXPECT_EQ(game.notes[1].eval, -2.0);
   EXPECT_EQ(game.notes[2].eval, 1.5);
   EXPECT_FALSE(game.notes[2].seconds);  // "x" is no time
   const std::string written = GgfText(game, "alpha", "beta");
-  EXPECT_NE(written.find("TI[05:00//02:00]B[D3//0.01]W[C5/-2.00/0.02]B[F6/1.50];)"), std::string::npos) << written;
+  EXPECT_NE(written.find("DT[2003.02.25_11:35:51.GMT]TI[05:00//02:00]B[D3//0.01]W[C5/-2.00/0.02]B[F6/1.50];)"),
+            std::string::npos)
+      << written;
   ASSERT_TRUE(ReadGameText(sound, again, error)) << error;  // import reads the count too
   EXPECT_EQ(RecordsOf(again), "D3 C5 F6");
 }

@@ -375,8 +375,8 @@ TEST_F(SaveFile, AFileThatCannotBeReadIsReportedWithTheSystemsReason) {
     std::string path;
     const char* reason;
   };
-  for (const Case& c : {Case{PathOf("missing.vir"), "No such file or directory"},
-                        Case{PathOf("a folder"), "Is a directory"}}) {
+  for (const Case& c : {Case{PathOf("missing.vir"), "Aucun fichier ou dossier de ce nom"},
+                        Case{PathOf("a folder"), "C'est un dossier"}}) {
     const GameSnapshot before = GameSnapshot::Take();
     view.Clear();
     EXPECT_FALSE(LoadGameFile(c.path));
@@ -394,7 +394,7 @@ TEST_F(SaveFile, AFailedSaveIsReportedAndLeavesTheGameAsItWas) {
   const GameSnapshot before = GameSnapshot::Take();
   SaveAs(PathOf("no such folder/game.vir"));
   EXPECT_EQ(view.errorReportCount, 1);
-  EXPECT_STREQ(view.errorReport, "No such file or directory");
+  EXPECT_STREQ(view.errorReport, "Aucun fichier ou dossier de ce nom");
   EXPECT_TRUE(GameSnapshot::Take() == before);
   EXPECT_FALSE(Busy);
   EXPECT_EQ(view.screenPointer, Pointer::Default);
@@ -419,7 +419,7 @@ TEST_F(SaveFile, AFailedWriteKeepsTheFileSavedBefore) {
   std::signal(SIGXFSZ, oldHandler);
 
   EXPECT_EQ(view.errorReportCount, 1);
-  EXPECT_STREQ(view.errorReport, "File too large");
+  EXPECT_STREQ(view.errorReport, "Fichier trop grand");
   EXPECT_EQ(ReadBytes(path), saved);
   EXPECT_TRUE(GameSnapshot::Take() == before);
   // Nothing is left behind beside it.

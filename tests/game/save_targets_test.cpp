@@ -153,26 +153,26 @@ TEST_F(SaveTargets, TheGameGoesIntoTheFileTheNameLeadsTo) {
          EXPECT_EQ(ReadBytes(at / "other.vir"), game);
        }},
       {"FIFO", "game.vir", [](const fs::path& at) { return mkfifo((at / "game.vir").c_str(), 0644) == 0; },
-       "Operation not supported", "", nullptr},
+       "Opération non prise en charge", "", nullptr},
       {"socket", "game.vir", [](const fs::path& at) { return MakeSocket(at / "game.vir"); },
-       "Operation not supported", "", nullptr},
+       "Opération non prise en charge", "", nullptr},
       {"character device", "game.vir",
        [](const fs::path& at) { return mknod((at / "game.vir").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
-       "Operation not supported", "", nullptr},
+       "Opération non prise en charge", "", nullptr},
       {"link to a FIFO", "game.vir",
        [](const fs::path& at) {
          fs::create_symlink("pipe", at / "game.vir");
          return mkfifo((at / "pipe").c_str(), 0644) == 0;
        },
-       "Operation not supported", "", nullptr},
+       "Opération non prise en charge", "", nullptr},
       {"directory", "game.vir",
        [](const fs::path& at) {
          fs::create_directory(at / "game.vir");
          return true;
        },
-       "Is a directory", "", nullptr},
+       "C'est un dossier", "", nullptr},
       {"missing folder", "no such folder/game.vir", [](const fs::path&) { return true; },
-       "No such file or directory", "", nullptr},
+       "Aucun fichier ou dossier de ce nom", "", nullptr},
   };
   int number = 0;
   for (const Case& c : cases) {
@@ -223,7 +223,7 @@ TEST_F(SaveTargets, AFileTheUserMayNotWriteIsRefusedAndKept) {
     GTEST_SKIP() << "no ordinary user to run as";
   }
 
-  EXPECT_EQ(*report, "Permission denied");
+  EXPECT_EQ(*report, "Permission refusée");
   EXPECT_TRUE(StateOf(folder) == before);
 }
 
@@ -279,7 +279,7 @@ TEST_F(SaveTargets, AFailedWriteChangesNoNameOfAHardLinkedFile) {
   setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, oldHandler);
 
-  EXPECT_EQ(report, "File too large");
+  EXPECT_EQ(report, "Fichier trop grand");
   EXPECT_TRUE(StateOf(folder) == before) << NamesOf(StateOf(folder));
 }
 

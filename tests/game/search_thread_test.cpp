@@ -16,7 +16,7 @@
 #include "engine/parallel_search.h"
 #include "game/edit_mode.h"
 #include "game/flow.h"
-#include "game/search_thread.h"
+#include "game/selection_runner.h"
 #include "game/state.h"
 #include "game_test_support.h"
 
@@ -132,67 +132,65 @@ TEST_F(SearchThreadTest, ASelectionOnACopyIgnoresTheGameChangingMeanwhile) {
   EXPECT_EQ(WithoutThrownAway(busy), WithoutThrownAway(quiet)) << changes << " changes meanwhile";
 }
 
-// Searches queue and run in order, each to the result it has alone; a
-// stopped one ends within 0.2 s saying so, and the next one still runs.
-TEST_F(SearchThreadTest, QueuedSearchesRunInOrderAndAStoppedOneEndsAtOnce) {
+// A runner's search gives the result it has alone; a stopped one ends
+// within 0.2 s saying so, and the next request still runs to its result; a
+// new request restarts the runner, and the one it replaced is never taken.
+TEST_F(SearchThreadTest, ARunnersSearchesEndInTheirResultsAndAStoppedOneEndsAtOnce) {
   const SelectionInput shortInput = MiddleGameInput();
   static SelectionContext context;
   const SelectionResult alone = SelectMove(shortInput, context);
   SetPosition("---------OOO--O--XOO--O-XOOXXXXXOOXOOO--OOOOOOOXOX-OOO-X--XOO--X", Black);
   Level = 12;
   const SelectionInput longInput = CurrentSelectionInput();
+  const auto runner = MakeSelectionRunner(SearchPriority::Normal, 0);
 
-  const SearchTicket first = QueueSearch(shortInput, 0.0, view);
-  const SearchTicket long1 = QueueSearch(longInput, 0.0, view);
-  const SearchTicket second = QueueSearch(shortInput, 0.0, view);
-  const SearchTicket long2 = QueueSearch(longInput, 0.0, view);
-  ASSERT_NE(first, NoSearch);
-  ASSERT_NE(long2, NoSearch);
-
-  AwaitSearch(first);
-  EXPECT_EQ(WithoutThrownAway(TakeSearchResult(first)), WithoutThrownAway(alone));
-  // The first long one runs now; the second waits behind it.
+  runner->Start({shortInput});
+  runner->Await();
+  EXPECT_EQ(WithoutThrownAway(runner->TakeResult()), WithoutThrownAway(alone));
+  runner->Start({longInput});
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_FALSE(SearchEnded(long1));
+  EXPECT_FALSE(runner->Ended());
   const auto stoppedAt = std::chrono::steady_clock::now();
-  StopSearch(long1);
-  AwaitSearch(long1);
+  runner->Stop();
+  runner->Await();
   EXPECT_LT(std::chrono::steady_clock::now() - stoppedAt, std::chrono::milliseconds(200));
-  EXPECT_TRUE(TakeSearchResult(long1).stopped);
+  EXPECT_TRUE(runner->TakeResult().stopped);
 
-  AwaitSearch(second);
-  EXPECT_EQ(WithoutThrownAway(TakeSearchResult(second)), WithoutThrownAway(alone));
+  runner->Start({longInput});
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  StopAllSearches();
-  AwaitSearch(long2);
-  EXPECT_TRUE(TakeSearchResult(long2).stopped);
-  EXPECT_FALSE(SearchesPending());
-  EXPECT_TRUE(TakeSearchResult(long2).stopped) << "a result taken is forgotten";
+  runner->Start({shortInput});  // the long one stops; the short one runs
+  runner->Await();
+  EXPECT_EQ(WithoutThrownAway(runner->TakeResult()), WithoutThrownAway(alone));
+  SelectionResult refreshed;
+  refreshed.refreshCount = 0;
+  PanelFigures figures;
+  while (runner->TakeRefresh(figures)) refreshed.refreshes[refreshed.refreshCount++] = figures;
+  EXPECT_EQ(refreshed.refreshCount, alone.refreshCount) << "the refreshes of the last request only";
+  for (int i = 0; i < alone.refreshCount; ++i) EXPECT_EQ(refreshed.refreshes[i], alone.refreshes[i]);
 }
 
-// A full queue refuses a search where the caller sees it, and a search
-// stopped before it ran never runs.
-TEST_F(SearchThreadTest, AFullQueueRefusesASearchAndAStoppedOneNeverRuns) {
+// A search stopped before its runner took it never runs; the runner then
+// takes the next request as if nothing had happened.
+TEST_F(SearchThreadTest, ASearchStoppedBeforeItRanNeverRuns) {
   SetPosition("---------OOO--O--XOO--O-XOOXXXXXOOXOOO--OOOOOOOXOX-OOO-X--XOO--X", Black);
   Level = 12;
   const SelectionInput input = CurrentSelectionInput();
-  std::array<SearchTicket, SearchQueueCapacity> tickets{};
-  for (SearchTicket& ticket : tickets) {
-    ticket = QueueSearch(input, 0.0, view);
-    ASSERT_NE(ticket, NoSearch);
+  const auto runner = MakeSelectionRunner(SearchPriority::Normal, 0);
+  EXPECT_TRUE(runner->Ended()) << "nothing asked, nothing runs";
+  EXPECT_TRUE(runner->TakeResult().stopped);
+  for (int i = 0; i < 8; ++i) {
+    runner->Start({input});
+    runner->Stop();
   }
-  EXPECT_EQ(QueueSearch(input, 0.0, view), NoSearch);
-  StopSearch(tickets.back());
-  EXPECT_TRUE(SearchEnded(tickets.back()));
-  const SelectionResult never = TakeSearchResult(tickets.back());
+  runner->Await();
+  const SelectionResult never = runner->TakeResult();
   EXPECT_TRUE(never.stopped);
   EXPECT_EQ(never.figures.leaves, 0);
-  tickets.back() = QueueSearch(input, 0.0, view);
-  EXPECT_NE(tickets.back(), NoSearch) << "its place is free again";
-  StopAllSearches();
-  for (SearchTicket ticket : tickets) AwaitSearch(ticket);
-  EXPECT_FALSE(SearchesPending());
-  for (SearchTicket ticket : tickets) EXPECT_TRUE(TakeSearchResult(ticket).stopped);
+  const SelectionInput shortInput = MiddleGameInput();
+  static SelectionContext context;
+  runner->Start({shortInput});
+  runner->Await();
+  EXPECT_EQ(WithoutThrownAway(runner->TakeResult()), WithoutThrownAway(SelectMove(shortInput, context)));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "engine/sides.h"
 #include "file_test_support.h"
+#include "game/aids.h"
 #include "game/file_access.h"
 #include "game/profile.h"
 #include "game/settings.h"
@@ -436,6 +437,36 @@ TEST_F(Settings, TwoWritersNeverLoseEachOthersKeys) {
       EXPECT_EQ(GetProfileInt("Virelle Windows", key, -1), k) << key << " lost from\n" << profile;
     }
   }
+}
+
+// The aids live in "Aides", off unless a key says 1; each is written once it
+// differs from what was read, so untouched aids leave the profile as it was.
+TEST_F(Settings, TheAidsHaveTheirOwnSectionAndAreWrittenOnlyOnceChanged) {
+  const std::string before = "[Virelle Windows]\nNiveau=5\nTrace=1\n";
+  SetProfile(before);
+  StartRun();
+  EXPECT_EQ(ChosenAids, Aids{});
+  WriteSettings();
+  EXPECT_EQ(Profile(), before);
+
+  StartRun();
+  ChosenAids.lastMove = true;
+  ChosenAids.moveList = true;
+  WriteSettings();
+  EXPECT_EQ(Profile(), before + "\n[Aides]\nDernierCoup=1\nListeCoups=1\n");
+
+  StartRun();
+  EXPECT_EQ(ChosenAids, (Aids{true, false, true}));
+  ChosenAids.lastMove = false;
+  ChosenAids.possibleMoves = true;
+  WriteSettings();
+  EXPECT_EQ(Profile(), before + "\n[Aides]\nDernierCoup=0\nListeCoups=1\nCoupsPossibles=1\n");
+
+  // Anything but 1 is off.
+  SetProfile("[Aides]\nDernierCoup=2\nCoupsPossibles=oui\nListeCoups=1\n");
+  StartRun();
+  EXPECT_EQ(ChosenAids, (Aids{false, false, true}));
+  ChosenAids = Aids{};
 }
 
 }  // namespace

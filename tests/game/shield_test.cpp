@@ -10,7 +10,7 @@
 #include "game/flow.h"
 #include "game/save_file.h"
 #include "game/settings.h"
-#include "game/search_thread.h"
+#include "game/flow.h"
 #include "game/state.h"
 #include "game/undo.h"
 #include "game_test_support.h"

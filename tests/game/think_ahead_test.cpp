@@ -12,6 +12,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -24,11 +26,17 @@
 #include "engine/select.h"
 #include "engine/selection.h"
 #include "engine/sides.h"
+#include "game/advanced_options.h"
+#include "game/edit_mode.h"
 #include "game/flow.h"
+#include "game/save_file.h"
 #include "game/state.h"
+#include "game/search_wake.h"
 #include "game/think_ahead.h"
 #include "game/undo.h"
 #include "game_test_support.h"
+#include "search_hold.h"
+#include "ui/board_input.h"
 
 namespace virelle::testing {
 namespace {
@@ -210,40 +218,6 @@ TEST_F(ThinkAheadTest, NothingIsThinkingAheadWhenOffInTwoPlayersOrInEditMode) {
   AwaitThinkingAhead();
   EXPECT_FALSE(ThinkingAhead());
 }
-
-// Holds the ahead-search from the position `occupied` at its
-// `holdAtCall`-th root move until released: a search known to be halfway,
-// with refreshes made already.
-class HalfwayHold {
- public:
-  HalfwayHold(Bitboard occupied, int holdAtCall) {
-    occupied_ = occupied;
-    holdAt_ = holdAtCall;
-    calls_ = 0;
-    released_ = false;
-    SetThinkAheadBuild({&Held, nullptr});
-  }
-  ~HalfwayHold() {
-    released_ = true;
-    SetThinkAheadBuild(BestFastSearchBuild());
-  }
-  static bool Reached() { return calls_ >= holdAt_; }
-  static void Release() { released_ = true; }
-
- private:
-  static bool Held(SelectionContext& context, Bitboard human, Bitboard computer) {
-    if ((context.computer | context.human) == occupied_ && ++calls_ == holdAt_) {
-      // It spins as a search would: a held search is not one without a core.
-      const auto deadline = steady_clock::now() + seconds(10);
-      while (!released_ && !context.shared.stop && steady_clock::now() < deadline) std::this_thread::yield();
-    }
-    return BestFastSearchBuild().rootMove(context, human, computer);
-  }
-  static inline std::atomic<int> calls_ = 0;
-  static inline int holdAt_ = 0;
-  static inline Bitboard occupied_ = 0;  // the root of the search to hold
-  static inline std::atomic<bool> released_ = false;
-};
 
 // The turn after the person's first reply in the middle game, searched
 // as without thinking ahead and shown on `recorder`: the reply and the
@@ -432,6 +406,234 @@ TEST_F(ThinkAheadTest, ATakenOverSearchThatGetsNoCoreIsGivenUpForThePlainSearch)
   const std::vector<Shown> suffix(ahead.shown.end() - static_cast<std::ptrdiff_t>(plain.shown.size()),
                                   ahead.shown.end());
   EXPECT_TRUE(suffix == plain.shown);
+}
+
+
+// A person who chooses "Mode Edition" twice at the turn's first wait for
+// its search, then lets the held search go on.
+class EditModeTwiceInTheSearch : public Recorder {
+ public:
+  void WaitForSearch() override {
+    Act();
+    Recorder::WaitForSearch();
+  }
+  void WaitForSearchAtMost(int milliseconds) override {
+    Act();
+    Recorder::WaitForSearchAtMost(milliseconds);
+  }
+  bool acted = false;
+
+ private:
+  void Act() {
+    if (acted) return;
+    acted = true;
+    ToggleEditMode();
+    ToggleEditMode();
+    HalfwayHold::Release();
+  }
+};
+
+// A turn that would wait for ever is woken after five seconds, again and
+// again, so that the test fails instead of hanging.
+class Watchdog {
+ public:
+  explicit Watchdog(GameView& view) {
+    thread_ = std::thread([this, &view] {
+      const auto deadline = steady_clock::now() + seconds(5);
+      while (!done_) {
+        if (steady_clock::now() > deadline) {
+          expired_ = true;
+          WakeSearchWaiter();
+        }
+        std::this_thread::sleep_for(milliseconds(10));
+      }
+    });
+  }
+  ~Watchdog() {
+    done_ = true;
+    thread_.join();
+  }
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
+  bool Expired() const { return expired_; }
+
+ private:
+  std::thread thread_;
+  std::atomic<bool> done_ = false;
+  std::atomic<bool> expired_ = false;
+};
+
+// The search a turn took over is the turn's: "Mode Edition" chosen twice
+// while it runs (a command allowed meanwhile) neither stops it nor leaves
+// the turn waiting for a wake that never comes, whether or not the process
+// may give the search the normal priority back.
+TEST_F(ThinkAheadTest, EditModeTwiceDuringATakenOverSearchLeavesTheTurnToEndIt) {
+  constexpr std::int32_t TheLevel = 7;
+  struct Case {
+    const char* name;
+    bool mayRaisePriority;
+  };
+  for (const Case c : {Case{"may raise the priority", true}, Case{"may not", false}}) {
+    SCOPED_TRACE(c.name);
+    Recorder plain;
+    const auto [reply, plainRecord] = PlainTurn(TheLevel, plain);
+
+    EditModeTwiceInTheSearch person;
+    Use(person);
+    const AfterReply after = AfterTheReply(TheLevel, reply);
+    HalfwayHold hold(after.occupied, after.computerMoves + 1);
+    ASSERT_TRUE(ThinkAheadUntilHeld());
+    {
+      std::optional<WithoutNiceCapability> user;
+      if (!c.mayRaisePriority) user.emplace();
+      Watchdog watchdog(person);
+      HumanMove(reply);
+      EXPECT_FALSE(watchdog.Expired()) << "the turn waited for a search nobody ran";
+    }
+    if (c.mayRaisePriority && !AdoptedAtNormalPriority())
+      GTEST_SKIP() << "this process may not give a thread the normal priority back";
+    EXPECT_TRUE(person.acted);
+    EXPECT_FALSE(EditMode);
+    // The turn ended the search it took over (or, starved of a core at the
+    // idle priority, gave it up for the plain search) and played its move.
+    const AheadAnswer answer = LastAheadAnswer();
+    EXPECT_TRUE(answer == AheadAnswer::Running || (!c.mayRaisePriority && answer == AheadAnswer::GivenUp))
+        << static_cast<int>(answer);
+    EXPECT_EQ(RecordText(), plainRecord);
+    EXPECT_EQ(SideToMove, HumanColour);
+    Use(view);
+  }
+}
+
+
+// Every command of the game, as the windows and the tool issue it.
+struct GameCommand {
+  const char* name;
+  void (*issue)();
+};
+
+std::string CommandFile() {
+  return (std::filesystem::temp_directory_path() / "virelle-commands-during-a-search.vir").string();
+}
+
+constexpr GameCommand GameCommands[] = {
+    {"new game", [] { NewGame(); }},
+    {"colour", [] { ChooseColour(3 - HumanColour); }},
+    {"two players", [] { ChooseTwoPlayers(); }},
+    {"level", [] { ChooseLevel(3); }},
+    {"move", [] {
+       for (Square s : StandardSquareOrder)
+         if (IsLegalMove(s, SideToMove)) return HumanMove(s);
+     }},
+    {"undo", [] { Undo(); }},
+    {"redo", [] { Redo(); }},
+    {"save", [] { SaveGame(); }},
+    {"load", [] { LoadGame(); }},
+    {"press", [] { PressBoard(PointerButton::Left, 250, 150, 400, 400); }},
+    {"pointer", [] { TrackBoardPointer(250, 150, 400, 400); }},
+    {"side to move", [] { ChooseSideToMove(3 - SideToMove); }},
+    {"indicator pointer", [] { TrackIndicatorPointer(); }},
+    {"edit mode", [] { ToggleEditMode(); }},
+    {"edit mode twice", [] {
+       ToggleEditMode();
+       ToggleEditMode();
+     }},
+    {"advanced options", [] {
+       AdvancedOptions options;
+       options.level = 2;
+       ApplyAdvancedOptions(options);
+     }},
+};
+
+// Issues one command at the turn's first wait for its search, then lets a
+// held search go on.
+class CommandInTheSearch : public SilentView {
+ public:
+  explicit CommandInTheSearch(void (*command)()) : command_(command) {
+    fileToOpen = fileToSave = CommandFile();
+  }
+  void WaitForSearch() override {
+    Act();
+    SilentView::WaitForSearch();
+  }
+  void WaitForSearchAtMost(int milliseconds) override {
+    Act();
+    SilentView::WaitForSearchAtMost(milliseconds);
+  }
+  bool acted = false;
+
+ private:
+  void Act() {
+    if (acted) return;
+    acted = true;
+    command_();
+    HalfwayHold::Release();
+    SearchHold::Release();
+  }
+  void (*command_)();
+};
+
+// Whatever the command left, the game is played on to its end: out of edit
+// mode, against the computer at level 1, the person playing the first legal
+// square. A game that would wait for ever fails instead.
+void PlayToTheEnd(GameView& view) {
+  Watchdog watchdog(view);
+  if (EditMode) ToggleEditMode();
+  ChooseLevel(1);
+  ChooseColour(PlayerChoice == White ? White : Black);
+  for (int moves = 0; !IsGameOver() && moves < 80; ++moves) {
+    ASSERT_FALSE(Busy);
+    ASSERT_EQ(SideToMove, HumanColour);
+    Square square = NoMove;
+    for (Square s : StandardSquareOrder)
+      if (square == NoMove && IsLegalMove(s, SideToMove)) square = s;
+    ASSERT_NE(square, NoMove);
+    HumanMove(square);
+  }
+  EXPECT_TRUE(IsGameOver());
+  EXPECT_FALSE(watchdog.Expired());
+  EXPECT_FALSE(Busy);
+}
+
+// Every command, issued while the computer searches on its turn, while it
+// searches a reply ahead on the person's time, and while its turn has taken
+// over that ahead-search: it acts or is refused as the table says, and the
+// game then plays on to its end.
+TEST_F(ThinkAheadTest, EveryCommandDuringEverySearchLeavesAGameThatPlaysToItsEnd) {
+  enum class During { PlainSearch, AheadSearch, TakenOverSearch };
+  for (const During during : {During::PlainSearch, During::AheadSearch, During::TakenOverSearch}) {
+    for (const GameCommand& command : GameCommands) {
+      SCOPED_TRACE(std::string(command.name) + (during == During::PlainSearch   ? " during a plain search"
+                                                : during == During::AheadSearch ? " during an ahead-search"
+                                                                                : " during a taken-over search"));
+      CommandInTheSearch person(command.issue);
+      Use(person);
+      constexpr std::int32_t TheLevel = 7;
+      const Square reply = [] {
+        MiddleGame(TheLevel);
+        return FirstReply();
+      }();
+      const AfterReply after = AfterTheReply(TheLevel, reply);
+      if (during == During::PlainSearch) {
+        ThinkAheadEnabled = false;
+        SearchHold hold;
+        HumanMove(reply);
+      } else {
+        HalfwayHold hold(after.occupied, after.computerMoves + 1);
+        ASSERT_TRUE(ThinkAheadUntilHeld());
+        if (during == During::AheadSearch) {
+          person.WaitForSearchAtMost(0);  // the command, on the person's time
+        } else {
+          HumanMove(reply);
+        }
+      }
+      EXPECT_TRUE(person.acted);
+      PlayToTheEnd(person);
+      StopThinkingAhead();
+      Use(view);
+    }
+  }
+  std::filesystem::remove(CommandFile());
 }
 
 }  // namespace

@@ -79,6 +79,14 @@ TEST(CommandLineErrorsTest, AWrongCommandLineGivesOneLineOnStandardErrorAndStatu
       {"bench", "--runs", "21"},
       {"bench", "--runs"},
       {"bench", "--level", "3"},
+      {"import", "games.ggf", "--game", "0"},
+      {"import", "games.ggf", "--game", "two"},
+      {"import", "games.ggf", "--game"},
+      {"export", "games.ggf", "--game", "-1"},
+      {"wthor"},
+      {"wthor", "a.wtb", "b.wtb"},
+      {"wthor", "--list"},
+      {"wthor", ""},
   };
   for (const std::vector<std::string>& arguments : commandLines) {
     std::string shown;

@@ -175,12 +175,42 @@ TEST_F(PlayLoad, TheLevelIsFourUnlessGiven) {
   EXPECT_EQ(CheckLoadOutput(RunTool({"load", file})).level, 4);
 }
 
-TEST_F(PlayLoad, PlayStopsWhereTheHumanIsStuck) {
-  // Black (the human) to move has no legal move; only White could play F1.
+TEST_F(PlayLoad, PlayFromAPositionWhereTheHumanMustPassFirst) {
+  // Black (the human) to move has no legal move; only White can play F1.
   const std::string position = "------XO" + std::string(56, '-') + " X";
   const ToolResult result = RunTool({"play", "--level", "2", position});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, "record\nresult black=1 white=1\n");
+  EXPECT_EQ(result.out, "record ** F1 ** **\nresult black=0 white=3\n");
+}
+
+// The person's pass on the first turn, then the game to its end, whoever
+// plays for the person.
+TEST_F(PlayLoad, AGameThatStartsWithThePersonsPassIsPlayedToTheEnd) {
+  const std::string position = "XXXXXXXXXOOOOOOXXO----OXXO----OXXO----OXXO----OXXOOOOOOXXXXXXXX- O";
+  for (const std::vector<std::string>& human : {std::vector<std::string>{}, {"--human-level", "6"}}) {
+    SCOPED_TRACE(human.empty() ? "the first legal square" : "a scripted human at level 6");
+    std::vector<std::string> arguments = {"play", "--level", "2", "--computer", "black"};
+    arguments.insert(arguments.end(), human.begin(), human.end());
+    arguments.push_back(position);
+    ToolResult result = RunTool(arguments);
+    if (!human.empty()) {
+      // The summary of the waits comes last.
+      const std::size_t summary = result.out.rfind("waits ");
+      ASSERT_NE(summary, std::string::npos) << result.out;
+      result.out.erase(summary);
+    }
+    const PlayedGame played = CheckPlayOutput(result);
+    ASSERT_FALSE(played.record.empty());
+    EXPECT_EQ(played.record.front(), "**");
+    const bool full = played.black + played.white == 64;
+    const bool twoPasses = played.record.size() >= 2 && played.record.back() == "**" &&
+                           played.record[played.record.size() - 2] == "**";
+    EXPECT_TRUE(full || twoPasses) << result.out;
+    // 47 discs to start with, and one for each move played.
+    const auto moves = std::count_if(played.record.begin(), played.record.end(),
+                                     [](const std::string& square) { return square != "**"; });
+    EXPECT_EQ(played.black + played.white, 47 + static_cast<int>(moves));
+  }
 }
 
 TEST_F(PlayLoad, PlayFromAPositionRunsTheComputersTurnAndThePasses) {
@@ -231,7 +261,7 @@ TEST_F(PlayLoad, LoadRefusesWhatIsNotASavedGame) {
   result = RunTool({"load", PathOf("missing.vir")});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "");
-  EXPECT_NE(result.err.find("No such file or directory"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("Aucun fichier ou dossier de ce nom"), std::string::npos) << result.err;
 }
 
 // The tool saves and loads by the game's rules: the game goes into the file
@@ -250,7 +280,7 @@ TEST_F(PlayLoad, SaveAndLoadFollowLinksAndLeaveSpecialFilesAlone) {
   alarm(120);  // a command that waits for ever ends the test run instead of hanging it
   ToolResult result = RunTool({"play", "--level", "1", "--save", pipe});
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find(pipe + ": Operation not supported"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find(pipe + ": Opération non prise en charge"), std::string::npos) << result.err;
   EXPECT_TRUE(fs::is_fifo(pipe));
   for (const std::string& name : {pipe, std::string("/dev/null")}) {
     result = RunTool({"load", name});
@@ -273,19 +303,19 @@ TEST_F(PlayLoad, PlayRefusesASaveFileItCouldNotWriteBeforeTheGame) {
     std::string reason;
   };
   std::vector<Case> cases = {
-      {PathOf("missing-folder/x.vir"), "No such file or directory"},
-      {PathOf("dangling.vir"), "No such file or directory"},
-      {PathOf("notes.txt/x.vir"), "Not a directory"},
-      {PathOf("folder"), "Is a directory"},
-      {PathOf("pipe"), "Operation not supported"},
+      {PathOf("missing-folder/x.vir"), "Aucun fichier ou dossier de ce nom"},
+      {PathOf("dangling.vir"), "Aucun fichier ou dossier de ce nom"},
+      {PathOf("notes.txt/x.vir"), "Une partie du chemin n'est pas un dossier"},
+      {PathOf("folder"), "C'est un dossier"},
+      {PathOf("pipe"), "Opération non prise en charge"},
   };
   if (geteuid() != 0) {  // the superuser may write anywhere
     fs::create_directory(PathOf("locked"));
     fs::permissions(PathOf("locked"), fs::perms::owner_read | fs::perms::owner_exec);
     std::ofstream(PathOf("read-only.vir")) << "an older game";
     fs::permissions(PathOf("read-only.vir"), fs::perms::owner_read);
-    cases.push_back({PathOf("locked/x.vir"), "Permission denied"});
-    cases.push_back({PathOf("read-only.vir"), "Permission denied"});
+    cases.push_back({PathOf("locked/x.vir"), "Permission refusée"});
+    cases.push_back({PathOf("read-only.vir"), "Permission refusée"});
   }
   for (const Case& c : cases) {
     const ToolResult result = RunTool({"play", "--level", "1", "--save", c.file});
@@ -342,13 +372,17 @@ TEST(PlayPonder, OnAndOffPrintTheSameGameAndFiguresButTheWaits) {
     }
     return lines;
   };
-  const ToolResult on = RunTool({"play", "--level", "8", "--human-level", "5", "--ponder", "on"});
-  const ToolResult off = RunTool({"play", "--level", "8", "--human-level", "5", "--ponder", "off"});
-  ASSERT_EQ(on.status, 0) << on.err;
-  ASSERT_EQ(off.status, 0) << off.err;
-  EXPECT_EQ(withoutWaits(on.out), withoutWaits(off.out));
-  EXPECT_NE(on.out.find("\nwaits turns="), std::string::npos);
-  EXPECT_GT(withoutWaits(on.out).size(), 20u);
+  // Against a weaker person, and against itself at level 8.
+  for (const char* humanLevel : {"5", "8"}) {
+    SCOPED_TRACE(humanLevel);
+    const ToolResult on = RunTool({"play", "--level", "8", "--human-level", humanLevel, "--ponder", "on"});
+    const ToolResult off = RunTool({"play", "--level", "8", "--human-level", humanLevel, "--ponder", "off"});
+    ASSERT_EQ(on.status, 0) << on.err;
+    ASSERT_EQ(off.status, 0) << off.err;
+    EXPECT_EQ(withoutWaits(on.out), withoutWaits(off.out));
+    EXPECT_NE(on.out.find("\nwaits turns="), std::string::npos);
+    EXPECT_GT(withoutWaits(on.out).size(), 20u);
+  }
 }
 
 TEST(PlayPonder, TheNewOptionsRefuseWhatTheyCannotTake) {

@@ -1,4 +1,6 @@
 // The About box and the gesture on its picture.
+#include <QAccessible>
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -92,6 +94,65 @@ TEST_F(AboutBoxTest, OnlyCtrlAloneOpensTheAdvancedOptions) {
     EXPECT_TRUE(aboutBox->isVisible());
     EXPECT_FALSE(avancee->isVisible());
   }
+}
+
+// The same way by the keyboard: Tab from OK to the picture, then Ctrl+Enter
+// (Ctrl alone, as for the pointer); or the picture's press for a screen reader.
+TEST_F(AboutBoxTest, TheKeyboardOpensTheAdvancedOptionsFromThePicture) {
+  aboutBox->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(aboutBox.get()));
+  EXPECT_EQ(QApplication::focusWidget(), aboutBox->Button1) << "the box opens with OK";
+  QTest::keyClick(aboutBox->Button1, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), aboutBox->ProgramIcon);
+  struct Case {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int opened;
+  } cases[] = {
+      {"Ctrl+Enter", Qt::Key_Return, Qt::ControlModifier, 1},
+      {"Ctrl and the keypad's Enter", Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier, 1},
+      {"Enter alone", Qt::Key_Return, Qt::NoModifier, 0},
+      {"Ctrl+Shift+Enter", Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier, 0},
+      {"Ctrl+Alt+Enter", Qt::Key_Return, Qt::ControlModifier | Qt::AltModifier, 0},
+      {"Ctrl+Space", Qt::Key_Space, Qt::ControlModifier, 0},
+  };
+  ShowingCounter showings(avancee.get());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    showings.count = 0;
+    if (!aboutBox->isVisible()) {
+      aboutBox->show();
+      aboutBox->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(aboutBox.get()));
+    }
+    aboutBox->ProgramIcon->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(aboutBox->ProgramIcon, c.key, c.modifiers);
+    QTest::qWait(1);
+    EXPECT_EQ(showings.count, c.opened);
+  }
+  showings.count = 0;
+  QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(aboutBox->ProgramIcon);
+  ASSERT_NE(picture->actionInterface(), nullptr);
+  picture->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  QTest::qWait(1);
+  EXPECT_EQ(showings.count, 1);
+}
+
+// A screen reader reads the box whole as it opens, and the title once: its
+// two black copies are a shadow, not text.
+TEST_F(AboutBoxTest, TheBoxIsReadWholeAndItsTitleOnce) {
+  QAccessibleInterface* box = QAccessible::queryAccessibleInterface(aboutBox.get());
+  EXPECT_EQ(box->text(QAccessible::Description).toStdString(),
+            "Virelle Windows, Version V1.2 32 Bits, L'équipe Virelle, Parution 2026");
+  int titles = 0;
+  for (QLabel* title : {aboutBox->ProductName, aboutBox->Label2, aboutBox->Label3}) {
+    QAccessibleInterface* label = QAccessible::queryAccessibleInterface(title);
+    if (!label->state().invisible && label->text(QAccessible::Name) == QStringLiteral("Virelle Windows")) ++titles;
+  }
+  EXPECT_EQ(titles, 1);
+  EXPECT_FALSE(QAccessible::queryAccessibleInterface(aboutBox->ProductName)->state().invisible);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(aboutBox->ProgramIcon)->role(), QAccessible::Graphic);
 }
 
 TEST_F(AboutBoxTest, OkCloses) {

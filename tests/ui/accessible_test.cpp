@@ -5,9 +5,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QTest>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -126,6 +129,7 @@ TEST_F(AccessibleTest, TheFocusedCellFollowsTheCursor) {
 
 TEST_F(AccessibleTest, EachMoveIsAnnouncedOnceAndTheNamesFollow) {
   Choose(window->DeuxJoueurs);
+  events.clear();  // the choice of players is told too
   QTest::keyClick(window->vircase, Qt::Key_Return);  // D3
   EXPECT_EQ(Announcements(), (std::vector<std::string>{"Les Noirs jouent D3."}));
   EXPECT_EQ(window->annonce->accessibleName().toStdString(), "Les Noirs jouent D3.");
@@ -136,12 +140,14 @@ TEST_F(AccessibleTest, EachMoveIsAnnouncedOnceAndTheNamesFollow) {
   for (const Heard& h : events) toldD3 |= h.type == QAccessible::NameChanged && h.name == "D3, noir";
   EXPECT_TRUE(toldD3) << "the changed cell's name is told";
 
-  // Taken back and replayed: not played, not announced.
+  // Taken back and replayed: not announced as played, but told as what
+  // they are.
   events.clear();
   Choose(window->AnnulerCoup);
   Choose(window->Coupsuivant1);
   EXPECT_EQ(MoveCount, 1);
-  EXPECT_TRUE(Announcements().empty());
+  EXPECT_EQ(Announcements(), (std::vector<std::string>{"Coup annulé : les Noirs D3. Les Noirs ont le trait.",
+                                                        "Coup rejoué : les Noirs D3. Les Blancs ont le trait."}));
 }
 
 TEST_F(AccessibleTest, TheComputersReplyIsAnnouncedAfterTheMove) {
@@ -193,6 +199,87 @@ TEST_F(AccessibleTest, PressingAnIndicatorClicksIt) {
   white->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   EXPECT_EQ(SideToMove, White);
   EXPECT_EQ(NameOf(white), "Blancs, 2 pions, au trait");
+}
+
+// Each change of the game, with the keys and the menus, and what the
+// notification says after it; the board's description follows.
+TEST_F(AccessibleTest, EveryChangeOfTheGameIsTold) {
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  const std::string saved = qEnvironmentVariable("XDG_CONFIG_HOME").toStdString() + "/told.vir";
+  window->fileToSave = saved;
+  window->fileToOpen = saved;
+  auto keys = [this](std::initializer_list<Qt::Key> list) {
+    for (Qt::Key key : list) QTest::keyClick(window->vircase, key);
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    const char* told;         // the notification's text after the step
+    const char* description;  // the board's, or nullptr when not checked
+  } steps[] = {
+      {"two players", [&] { Choose(window->DeuxJoueurs); }, "Partie à deux joueurs.", nullptr},
+      {"Black plays D3", [&] { keys({Qt::Key_Return}); }, "Les Noirs jouent D3.",
+       "Noirs 4 pions, Blancs 1 pion, les Blancs ont le trait"},
+      {"White plays C5", [&] { keys({Qt::Key_C, Qt::Key_5, Qt::Key_Return}); }, "Les Blancs jouent C5.", nullptr},
+      {"against the computer with Black", [&] { Choose(window->Noirs1); }, "Vous jouez avec les Noirs.", nullptr},
+      {"the take-back of both", [&] { keys({Qt::Key_Delete}); },
+       "Coup annulé : les Blancs C5, les Noirs D3. Les Noirs ont le trait.",
+       "Noirs 2 pions, Blancs 2 pions, les Noirs ont le trait"},
+      {"their replay", [&] { keys({Qt::Key_Insert}); },
+       "Coup rejoué : les Noirs D3, les Blancs C5. Les Noirs ont le trait.", nullptr},
+      {"a press where no move is possible", [&] { keys({Qt::Key_D, Qt::Key_4, Qt::Key_Return}); },
+       "D4 : coup impossible", nullptr},
+      {"the same press again", [&] { keys({Qt::Key_Space}); }, "D4 : coup impossible", nullptr},
+      {"the level", [&] { Choose(window->NiveauItems[6]); }, "Niveau 7.", nullptr},
+      {"the level from the advanced options",
+       [&] {
+         avancee->FormActivate();  // the fields as the dialog opens with them
+         avancee->Niveau->setText(QStringLiteral("12"));
+         avancee->btnok->click();
+       },
+       "Niveau 12.", nullptr},
+      {"edit mode", [&] { Choose(window->Modeedition1); }, "Mode édition.", nullptr},
+      {"edit mode left", [&] { Choose(window->Modeedition1); }, "Fin du mode édition.", nullptr},
+      {"saved: nothing to tell", [&] { Choose(window->EnregistrerSous); }, "Fin du mode édition.", nullptr},
+      {"a new game", [&] { Choose(window->Nouvellepartie); }, "Nouvelle partie. Les Noirs ont le trait.",
+       "Noirs 2 pions, Blancs 2 pions, les Noirs ont le trait"},
+      {"the game loaded", [&] { Choose(window->Ouvrir); }, "Partie chargée : 2 coups, les Noirs ont le trait.",
+       "Noirs 3 pions, Blancs 3 pions, les Noirs ont le trait"},
+  };
+  QAccessibleInterface* board = QAccessible::queryAccessibleInterface(window->vircase);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    events.clear();
+    step.act();
+    const std::vector<std::string> told = Announcements();
+    ASSERT_FALSE(told.empty() && std::string(step.what) != "saved: nothing to tell");
+    EXPECT_EQ(window->annonce->accessibleName().toStdString(), step.told);
+    if (step.description != nullptr) {
+      EXPECT_EQ(board->text(QAccessible::Description).toStdString(), step.description);
+      bool changed = false;
+      for (const Heard& h : events) changed |= h.type == QAccessible::DescriptionChanged && h.role == QAccessible::Table;
+      EXPECT_TRUE(changed) << "the description's change is told";
+    }
+  }
+  EXPECT_TRUE(window->errorReports.empty()) << (window->errorReports.empty() ? "" : window->errorReports[0]);
+}
+
+TEST_F(AccessibleTest, PressingACellPlaysThere) {
+  QAccessibleInterface* cell = Cell(5, 6);  // F5
+  ASSERT_NE(cell->actionInterface(), nullptr);
+  EXPECT_EQ(cell->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+  Choose(window->DeuxJoueurs);
+  cell->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(MoveCount, 0) << "played once the screen reader has its answer";
+  QTest::qWait(1);
+  EXPECT_EQ(MoveCount, 1);
+  EXPECT_EQ(Board[56], Black);
+  EXPECT_EQ(Cursor.square, 56);
+  Cell(1, 1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  QTest::qWait(1);
+  EXPECT_EQ(MoveCount, 1);
+  EXPECT_EQ(window->annonce->accessibleName().toStdString(), "A1 : coup impossible");
 }
 
 // Whether some object at or below the interface is named exactly so.

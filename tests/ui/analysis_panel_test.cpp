@@ -5,6 +5,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "engine/board.h"
@@ -35,6 +37,7 @@ class AnalysisPanelTest : public WindowTest {
     PrincipalVariation[0][1] = 0;
     PrincipalVariation[0][2] = 34;
     SearchStart = ClockDays() - 0.075 / (24 * 3600);
+    SearchDuration = 0.075 / (24 * 3600);
   }
 };
 
@@ -135,6 +138,62 @@ TEST_F(AnalysisPanelTest, LabelsKeepTheirPlacesAndFont) {
     EXPECT_EQ(c.label->geometry(), c.geometry) << c.label->objectName().toStdString();
     EXPECT_EQ(c.label->font().pixelSize(), 11);
     EXPECT_FALSE(c.label->wordWrap());
+  }
+}
+
+// Whatever the figures, each is shown whole, inside the window, the labels
+// one below the other in their order; figures that fit leave every label
+// where it was, and so does the panel switched off.
+TEST_F(AnalysisPanelTest, EveryFigureIsShownWhole) {
+  TraceEnabled = true;
+  const Line none = [] {
+    Line line;
+    line.fill(NoMove);
+    return line;
+  }();
+  // A line as long as a line can be, passes in it.
+  Line longest = none;
+  for (int i = 0; i + 1 < LineLength; ++i) longest[i] = i % 5 == 4 ? 0 : (1 + i % 8) * 10 + 1 + (i * 3) % 8;
+  Line eight = none;
+  const Square moves[] = {56, 64, 33, 34, 43, 65, 66, 46};
+  std::copy(std::begin(moves), std::end(moves), eight.begin());
+  struct Case {
+    const char* what;
+    AnalysisFigures figures;
+  };
+  const Case cases[] = {
+      {"nine digits of leaves, eight moves", {false, 9, 1012, 143179983, 0.5 / 86400, eight}},
+      {"the largest figures, the longest line", {false, 30000, -30000, 2147483647, 21474836.47 / 86400, longest}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    window->RefreshAnalysis(c.figures);
+    const QRect client = window->centralWidget()->rect();
+    const QLabel* labels[] = {window->lProfondeur, window->Note, window->termineau, window->temps, window->Branche};
+    int below = 0;
+    for (const QLabel* label : labels) {
+      SCOPED_TRACE(label->objectName().toStdString());
+      const QRect place = label->geometry();
+      const int wrap = label->wordWrap() ? Qt::TextWordWrap : 0;
+      const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, place.width(), 10000),
+                                                           Qt::AlignLeft | wrap, label->text());
+      EXPECT_LE(needed.width(), place.width()) << label->text().toStdString();
+      EXPECT_LE(needed.height(), place.height()) << label->text().toStdString();
+      EXPECT_TRUE(client.contains(place)) << place.x() << "," << place.y() << " " << place.width() << "x"
+                                          << place.height();
+      EXPECT_GE(place.top(), below);
+      below = place.bottom() + 1;
+    }
+  }
+  SetLastSearch();
+  for (bool on : {true, false}) {
+    TraceEnabled = on;
+    window->RefreshAnalysis(SearchFigures(false));
+    EXPECT_EQ(window->termineau->geometry(), QRect(415, 274, 112, 18));
+    EXPECT_EQ(window->temps->geometry(), QRect(415, 292, 112, 18));
+    EXPECT_EQ(window->Branche->geometry(), QRect(415, 311, 103, 83));
+    EXPECT_FALSE(window->termineau->wordWrap());
+    EXPECT_EQ(window->centralWidget()->size(), QSize(531, 400));
   }
 }
 

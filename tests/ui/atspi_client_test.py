@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 # A screen reader's side of the game: reads the running game through AT-SPI,
 # checks the roles and names of the board's cells and of the side
-# indicators, plays a move with the keys and hears the moves announced.
+# indicators, plays a move with the keys and hears the moves announced; a
+# take-back and a replay, Insert held with another key, a menu left with
+# Escape, the advanced options opened by the keyboard.
 # Run by atspi_client_test.sh on a private display and session bus.
 import subprocess
 import sys
@@ -33,9 +35,14 @@ def pump(seconds, done):
 heard = []
 
 
+names_set = []  # (source, new name) of every name change, in order
+
+
 def hear(event):
     try:
         heard.append((event.type, event.detail1, event.source.getRoleName(), event.source.name))
+        if event.type.startswith("object:property-change:accessible-name"):
+            names_set.append((event.source.path, event.source.getRoleName(), event.source.name))
     except Exception as error:  # the source may be gone already
         heard.append((event.type, event.detail1, None, str(error)))
 
@@ -72,6 +79,81 @@ def focused_cells():
 
 def key(window, name):
     subprocess.run(["xdotool", "key", "--window", window, "--clearmodifiers", name], check=True, timeout=WAIT)
+
+
+def keys(*words):
+    """xdotool's own words: keydown, key, keyup, ... to the window with the focus."""
+    subprocess.run(["xdotool"] + list(words), check=True, timeout=WAIT)
+
+
+def after_take_back(game, window, table, board):
+    """A take-back and its replay told, Insert held with another key replaying
+    nothing, the board's keys back after a menu left with Escape, and the
+    advanced options opened by the keyboard."""
+    told = len(announcements())
+    key(window, "Delete")
+    if not pump(WAIT, lambda: len(announcements()) > told):
+        fail("the take-back was not told: %r" % announcements())
+    undone = announcements()[-1]
+    if not (undone.startswith("Coup annulé : les Blancs ") and undone.endswith(", les Noirs D3. Les Noirs ont le trait.")):
+        fail("the take-back was told as %r" % undone)
+    description = "Noirs 2 pions, Blancs 2 pions, les Noirs ont le trait"
+    if not pump(WAIT, lambda: board.description == description):
+        fail("after the take-back the board's description is %r" % board.description)
+
+    # Insert held while another key is pressed (a screen reader's command)
+    # replays nothing; pressed and released alone, it replays.
+    told = len(announcements())
+    keys("keydown", "Insert", "key", "F11", "keyup", "Insert")
+    pump(1, lambda: False)
+    if table.getAccessibleAt(2, 3).name != "D3, vide, coup possible" or len(announcements()) != told:
+        fail("Insert held with F11 replayed: D3 is %r, told %r" % (table.getAccessibleAt(2, 3).name,
+                                                                    announcements()[told:]))
+    replay_start = len(names_set)
+    key(window, "Insert")
+    if not pump(WAIT, lambda: len(announcements()) > told):
+        fail("Insert alone did not replay")
+    pump(0.5, lambda: False)
+    replay_end = len(names_set)
+    if not announcements()[-1].startswith("Coup rejoué : les Noirs D3, les Blancs "):
+        fail("the replay was told as %r" % announcements()[-1])
+
+    # A menu left with Escape: the board has the keys again at once.
+    focused = len(focused_cells())
+    key(window, "alt+j")
+    pump(0.5, lambda: False)
+    key(window, "Escape")
+    pump(0.5, lambda: False)
+    key(window, "Right")
+    if not pump(WAIT, lambda: len(focused_cells()) > focused):
+        fail("after the menu left with Escape the board did not take the keys back")
+
+    # The About box by its menu, Tab to its picture, Ctrl+Enter: the options.
+    key(window, "alt+question")
+    pump(0.5, lambda: False)
+    key(window, "a")
+    if not pump(WAIT, lambda: descendant(game, pyatspi.ROLE_DIALOG, "A propos de Virelle Windows") is not None):
+        fail("the About box did not open")
+    about = descendant(game, pyatspi.ROLE_DIALOG, "A propos de Virelle Windows")
+    if about.description != "Virelle Windows, Version V1.2 32 Bits, L'équipe Virelle, Parution 2026":
+        fail("the About box is described as %r" % about.description)
+    keys("key", "Tab")
+    pump(0.5, lambda: False)
+    keys("key", "ctrl+Return")
+    if not pump(WAIT, lambda: descendant(game, pyatspi.ROLE_DIALOG, "Options avancées") is not None):
+        fail("Ctrl+Enter on the About box's picture did not open the advanced options")
+    keys("key", "Escape")
+    pump(0.5, lambda: False)
+    keys("key", "Escape")
+
+    # No name is told again unchanged: the replay of two records changes
+    # each counter twice, and each change is told once.
+    told_names = {}
+    for (source, role, name) in names_set[replay_start:replay_end]:
+        if role == "label" and name.startswith("Pions "):
+            told_names[source] = told_names.get(source, 0) + 1
+    if sorted(told_names.values()) != [2, 2]:
+        fail("the counters' names were told %r times during the replay" % told_names)
 
 
 def main():
@@ -122,6 +204,33 @@ def main():
                                    and o.name.startswith("Noirs, "))
     if black is None or not black.name.endswith(" pions, au trait"):
         fail("Black's indicator is %r once Black is to move again" % (black and black.name))
+
+    # The aids by the keys: the last move named on its cell, and the list of
+    # moves, a list whose items are the moves.
+    key(window, "alt+i")
+    key(window, "m")
+    if not pump(WAIT, lambda: cell.name == square + ", blanc, dernier coup"):
+        fail("with its mark the last move %s is named %r" % (square, cell.name))
+    key(window, "alt+i")
+    key(window, "l")
+    found = []
+
+    def look_for_list():
+        moves = descendant(game, pyatspi.ROLE_LIST, "Coups de la partie")
+        if moves is not None and moves.childCount == 3:
+            found.append(moves)
+            return True
+        return False
+
+    if not pump(WAIT, look_for_list):
+        fail("no list of moves with three items")
+    items = [found[0].getChildAtIndex(i) for i in range(3)]
+    names = [item.name for item in items]
+    if names != ["Début de partie", "1. Noirs : D3", "2. Blancs : " + square]:
+        fail("the list of moves reads %r" % names)
+    if any(item.getRole() != pyatspi.ROLE_LIST_ITEM for item in items):
+        fail("the moves are not list items: %r" % [item.getRoleName() for item in items])
+    after_take_back(game, window, table, board)
     print("heard from the notification:", [(kind, detail, name) for (kind, detail, role, name) in heard
                                            if role == "notification"], flush=True)
     print("PASS", flush=True)

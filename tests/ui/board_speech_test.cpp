@@ -126,5 +126,50 @@ TEST_F(SpeechTest, NewsTellsEachRecordOnceAndTheEndOnce) {
   EXPECT_EQ(NewsSince(told, true), "");
 }
 
+// The records taken back and replayed, each with the side that played it,
+// then the turn or the end; what a load and the board's description say.
+TEST_F(SpeechTest, TakeBacksReplaysLoadsAndTheBoardsDescription) {
+  PlayMove(34, Black);  // D3
+  SideToMove = White;
+  PlayMove(53, White);  // C5
+  SideToMove = Black;
+  TakeBoardPicture();
+  EXPECT_EQ(BoardDescription(ShownPicture), "Noirs 3 pions, Blancs 3 pions, les Noirs ont le trait");
+  EXPECT_EQ(LoadNews(), "Partie chargée : 2 coups, les Noirs ont le trait.");
+
+  // Both taken back, the last one first; the history keeps them.
+  SwitchSides();
+  TakeBackRecord(SideToMove);
+  SwitchSides();
+  TakeBackRecord(SideToMove);
+  EXPECT_EQ(UndoNews(2), "Coup annulé : les Blancs C5, les Noirs D3. Les Noirs ont le trait.");
+  ReplayNextRecord();
+  SwitchSides();
+  EXPECT_EQ(RedoNews(0), "Coup rejoué : les Noirs D3. Les Blancs ont le trait.");
+  EXPECT_EQ(UndoNews(2), "Coup annulé : les Blancs C5. Les Blancs ont le trait.");
+  EXPECT_EQ(LoadNews(), "Partie chargée : 1 coup, les Blancs ont le trait.");
+
+  // A pass among the records, and a replay that ends the game.
+  RecordPass();
+  SwitchSides();
+  PassCount = 1;
+  RecordPass();
+  SwitchSides();
+  PassCount = 2;
+  EXPECT_EQ(RedoNews(1), "Coup rejoué : les Blancs passent, les Noirs passent. "
+                         "Partie terminée : les Noirs gagnent, 4 à 1.");
+  EXPECT_EQ(LoadNews(), "Partie chargée : 3 coups, partie terminée : les Noirs gagnent, 4 à 1.");
+  TakeBoardPicture();
+  EXPECT_EQ(BoardDescription(ShownPicture), "Noirs 4 pions, Blancs 1 pion, partie terminée : les Noirs gagnent");
+  DiscCount[Black] = 1;
+  TakeBoardPicture();
+  EXPECT_EQ(BoardDescription(ShownPicture), "Noirs 1 pion, Blancs 1 pion, partie terminée : égalité");
+
+  EXPECT_EQ(NoMoveNews(44), "D4 : coup impossible");
+  EXPECT_EQ(LevelNews(12), "Niveau 12.");
+  EXPECT_EQ(PlayerNews(2), "Vous jouez avec les Blancs.");
+  EXPECT_EQ(PlayerNews(3), "Partie à deux joueurs.");
+}
+
 }  // namespace
 }  // namespace virelle

@@ -8,7 +8,7 @@
 #include "engine/board.h"
 #include "engine/select.h"
 #include "engine/sides.h"
-#include "game/search_thread.h"
+#include "game/flow.h"
 #include "game/state.h"
 #include "game/think_ahead.h"
 #include "ui/paint_box.h"

@@ -81,6 +81,34 @@ TEST_F(EditModeTest, ClickOnTheOtherSideHandsItTheMoveBetweenTwoPlayers) {
   EXPECT_NE(window->PionNoir->Canvas().pixelColor(0, 0), Blue);
 }
 
+// A position set up where the person, to move, has none: choosing their
+// colour plays on from their pass, to the end.
+TEST_F(EditModeTest, AColourChosenWhereThePersonMustPassPlaysOnFromThePass) {
+  Choose(window->Modeedition1);
+  // The four discs of the start taken away, then G1 black and H1 white.
+  PressSquare(4, 4, Qt::RightButton);
+  PressSquare(5, 5, Qt::RightButton);
+  PressSquare(4, 5);
+  PressSquare(5, 4);
+  PressSquare(1, 7);
+  PressSquare(1, 8, Qt::RightButton);
+  ASSERT_EQ(DiscCount[Black] + DiscCount[White], 2);
+  ASSERT_EQ(SideToMove, Black);
+
+  Choose(window->Noirs1);
+
+  ASSERT_EQ(MoveCount, 4);
+  EXPECT_EQ(History[1].square, Pass);
+  EXPECT_EQ(History[2].square, 16);  // F1
+  EXPECT_EQ(History[3].square, Pass);
+  EXPECT_EQ(History[4].square, Pass);
+  ASSERT_EQ(window->messages.size(), 4u);
+  EXPECT_EQ(window->messages[0].text, "Vous êtes obligé de passer votre tour");
+  EXPECT_EQ(window->messages[3].text, "La partie est terminée");
+  EXPECT_EQ(window->cptblanc->text(), QStringLiteral("03"));
+  EXPECT_FALSE(Busy);
+}
+
 TEST_F(EditModeTest, IndicatorClicksThatDoNothing) {
   struct Case {
     const char* when;

@@ -7,13 +7,15 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/board.h"
 #include "engine/sides.h"
 #include "game/state.h"
-#include "game/search_thread.h"
+#include "game/flow.h"
 #include "search_hold.h"
 #include "ui/board_cursor.h"
+#include "ui/insert_key.h"
 #include "ui/paint_box.h"
 #include "window_fixture.h"
 
@@ -98,6 +100,8 @@ const KeyCase Cases[] = {
     {"Delete takes back the move and the reply", Setup::AgainstComputer, "Enter Delete", "D3=- D4=O", 34, 0,
      Black, "vircase"},
     {"Insert plays them again", Setup::AgainstComputer, "Enter Delete Insert", "D3=X", 34, 2, Black, "vircase"},
+    {"Ctrl+Y plays them again too", Setup::AgainstComputer, "Enter Delete Ctrl+y", "D3=X", 34, 2, Black, "vircase"},
+    {"Ctrl+Y with nothing to replay", Setup::TwoPlayers, "Ctrl+y", "D3=-", 34, 0, Black, "vircase"},
     {"edit: Enter puts a black disc", Setup::EditMode, "a1 Enter", "A1=X", 11, 0, Black, "vircase"},
     {"edit: Shift+Enter turns it white", Setup::EditMode, "a1 Enter Shift+Enter", "A1=O", 11, 0, Black,
      "vircase"},
@@ -145,6 +149,105 @@ TEST_F(KeyboardTest, TheIndicatorsChoiceMakesATwoPlayerGame) {
   Keys("Tab Tab Enter");
   EXPECT_EQ(GameMode, TwoPlayers);
   EXPECT_TRUE(window->DeuxJoueurs->isChecked());
+}
+
+bool Listening() { return true; }
+bool NotListening() { return false; }
+
+// Insert pressed and released with other keys between, while a screen
+// reader listens or not: "+Insert" a press, "-Insert" a release, "rest" a
+// pause; after a move, its reply and their take-back.
+TEST_F(KeyboardTest, InsertHeldWithAnotherKeyReplaysNothingUnderAScreenReader) {
+  struct Case {
+    const char* what;
+    bool screenReader;
+    const char* keys;
+    int moveCount;  // after the keys
+  } cases[] = {
+      {"Insert alone replays", true, "+Insert -Insert", 2},
+      {"Insert held with F11", true, "+Insert +F11 -F11 -Insert", 0},
+      {"Insert held with H", true, "+Insert +H -H -Insert", 0},
+      {"Insert held, then Shift", true, "+Insert +Shift -Insert -Shift", 0},
+      {"the next press of Insert alone replays again", true, "+Insert +F11 -F11 -Insert rest +Insert -Insert", 2},
+      {"a press only: nothing yet", true, "+Insert", 0},
+      {"Ctrl+Y", true, "+Ctrl+Y -Ctrl+Y", 2},
+      {"without a screen reader the press replays", false, "+Insert", 2},
+      {"without a screen reader, whatever follows", false, "+Insert +F11 -F11 -Insert", 2},
+  };
+  bool (*const qtsView)() = AssistiveTechnologyActive;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    Level = 1;
+    Keys("Enter Delete");
+    ASSERT_EQ(MoveCount, 0);
+    AssistiveTechnologyActive = c.screenReader ? &Listening : &NotListening;
+    std::istringstream tokens(c.keys);
+    std::string token;
+    while (tokens >> token) {
+      if (token == "rest") {
+        QTest::qWait(InsertPresses::RestTime + 100);
+        continue;
+      }
+      const bool press = token[0] == '+';
+      token.erase(0, 1);
+      Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+      if (token.rfind("Ctrl+", 0) == 0) {
+        modifiers = Qt::ControlModifier;
+        token.erase(0, 5);
+      }
+      const Qt::Key key = token == "Insert" ? Qt::Key_Insert
+                          : token == "F11"  ? Qt::Key_F11
+                          : token == "Shift" ? Qt::Key_Shift
+                          : token == "H"     ? Qt::Key_H
+                                             : Qt::Key_Y;
+      if (press) QTest::keyPress(QApplication::focusWidget(), key, modifiers);
+      else QTest::keyRelease(QApplication::focusWidget(), key, modifiers);
+    }
+    AssistiveTechnologyActive = qtsView;
+    EXPECT_EQ(MoveCount, c.moveCount);
+  }
+}
+
+// Insert held down, as a screen reader passes it on: repeats, marked or
+// not, replay nothing; a press alone once Insert has rested does.
+TEST(InsertPresses, AHoldReplaysNothing) {
+  struct Event {
+    char kind;  // '+' a press of Insert, '-' its release, 'k' another key
+    bool autoRepeat;
+    long long at;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Event> events;
+    int replays;
+  } cases[] = {
+      {"a press alone", {{'+', false, 1000}, {'-', false, 1120}}, 1},
+      {"another key between", {{'+', false, 1000}, {'k', false, 1050}, {'-', false, 1120}}, 0},
+      {"repeats marked as such", {{'+', true, 1000}, {'-', true, 1040}, {'+', true, 1040}, {'-', true, 1080}}, 0},
+      {"the first repeat marked, the others not",
+       {{'+', true, 1000}, {'-', false, 1040}, {'+', false, 1041}, {'-', false, 1080}, {'+', false, 1081},
+        {'-', false, 1120}},
+       0},
+      {"repeats not marked at all",
+       {{'+', false, 1000}, {'-', false, 1040}, {'+', false, 1040}, {'-', false, 1080}},
+       1},  // the first pair cannot be told from a tap
+      {"a press alone once a hold has rested",
+       {{'+', true, 1000}, {'-', false, 1040}, {'+', false, 1800}, {'-', false, 1900}},
+       1},
+      {"two taps apart", {{'+', false, 1000}, {'-', false, 1100}, {'+', false, 1700}, {'-', false, 1800}}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InsertPresses presses;
+    int replays = 0;
+    for (const Event& e : c.events) {
+      if (e.kind == '-') replays += presses.Released(true, e.autoRepeat, e.at);
+      else presses.Pressed(e.kind == '+', e.autoRepeat, e.at);
+    }
+    EXPECT_EQ(replays, c.replays);
+  }
 }
 
 TEST_F(KeyboardTest, KeysDoNothingWhileBusy) {

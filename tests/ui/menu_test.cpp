@@ -1,4 +1,5 @@
 // The menu bar: items, marks, enabled states and the Insert and Delete keys.
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -10,6 +11,7 @@
 #include "engine/board.h"
 #include "engine/sides.h"
 #include "game/state.h"
+#include "ui/insert_key.h"
 #include "window_fixture.h"
 
 namespace virelle {
@@ -30,11 +32,16 @@ class MenuTest : public WindowTest {
 };
 
 TEST_F(MenuTest, TheMenuTreeWithItsCaptionsAndKeys) {
+  // The aids' menu and the help item came later: the rest is the bar as it
+  // was before them, unchanged.
   QStringList seen;
+  QStringList added;
   for (QAction* menu : window->MainMenu1->actions()) {
-    seen << menu->menu()->objectName() + '=' + menu->text();
+    const bool aids = menu->menu() == window->Aides1;
+    (aids ? added : seen) << menu->menu()->objectName() + '=' + menu->text();
     for (QAction* item : menu->menu()->actions())
-      seen << item->objectName() + '=' + (item->isSeparator() ? QStringLiteral("-") : item->text());
+      (aids || item == window->Aide1 ? added : seen)
+          << item->objectName() + '=' + (item->isSeparator() ? QStringLiteral("-") : item->text());
   }
   QStringList expected = {
       "Fichier1=&Jeux", "Nouvellepartie=&Nouvelle partie", "Ouvrir=&Charger une partie...",
@@ -44,12 +51,62 @@ TEST_F(MenuTest, TheMenuTreeWithItsCaptionsAndKeys) {
       "Niveau81=Niveau &8", "Niveau91=Niveau &9",
       "Options1=&Options", "Noirs1=Jouer avec les &Noirs", "Blancs1=Jouer avec les &Blancs",
       QString::fromUtf8("DeuxJoueurs=Jeux à &deux joueurs"), "N4=-", "Modeedition1=Mode &Edition", "N1=-",
-      "Coupsuivant1=&Coup suivant\tIns", "AnnulerCoup=&Annuler le dernier coup\tSuppr",
+      "Coupsuivant1=&Coup suivant", "AnnulerCoup=&Annuler le dernier coup",
       "N2=&?", "Apropos1=&A propos...",
   };
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(window->Coupsuivant1->shortcut(), QKeySequence(Qt::Key_Insert));
   EXPECT_EQ(window->AnnulerCoup->shortcut(), QKeySequence(Qt::Key_Delete));
+  // The keys as the menu shows them at the right of the items.
+  EXPECT_EQ(window->Coupsuivant1->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Ins"));
+  EXPECT_EQ(window->AnnulerCoup->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Suppr"));
+  EXPECT_EQ(window->Coupsuivant1->shortcuts(),
+            (QList<QKeySequence>{QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_Y)}));
+
+  const QStringList expectedAdded = {
+      "Aides1=A&ides", "DernierCoup1=&Marquer le dernier coup",
+      "CoupsPossibles1=Montrer les coups &possibles", "N5=-", "ListeCoups1=&Liste des coups",
+      "Aide1=A&ide...",
+  };
+  EXPECT_EQ(added, expectedAdded);
+  // Between "&Options" and "&?", and the help item above "&A propos...".
+  EXPECT_EQ(window->MainMenu1->actions().indexOf(window->Aides1->menuAction()), 3);
+  EXPECT_EQ(window->N2->actions().indexOf(window->Aide1), 0);
+  EXPECT_EQ(window->Aide1->shortcut(), QKeySequence(Qt::Key_F1));
+}
+
+// The menu "Options" as it looked when the keys were written into the
+// captions ("&Coup suivant\tIns"): the same pixels, the second key of "Coup
+// suivant" shown nowhere; a screen reader reads the names without the keys.
+TEST_F(MenuTest, TheKeysShowAsBeforeAndStayOutOfTheNames) {
+  QMenu drawn;
+  for (QAction* item : window->Options1->actions()) {
+    if (item->isSeparator()) {
+      drawn.addSeparator();
+      continue;
+    }
+    QString caption = item->text();
+    if (item == window->Coupsuivant1) caption += QStringLiteral("\tIns");
+    if (item == window->AnnulerCoup) caption += QStringLiteral("\tSuppr");
+    QAction* copy = drawn.addAction(caption);
+    copy->setCheckable(item->isCheckable());
+    copy->setChecked(item->isChecked());
+    copy->setEnabled(item->isEnabled());
+  }
+  for (bool enabled : {false, true}) {
+    window->Coupsuivant1->setEnabled(enabled);
+    drawn.actions()[window->Options1->actions().indexOf(window->Coupsuivant1)]->setEnabled(enabled);
+    window->Options1->resize(window->Options1->sizeHint());
+    drawn.resize(drawn.sizeHint());
+    EXPECT_EQ(window->Options1->size(), drawn.size());
+    EXPECT_EQ(window->Options1->grab().toImage(), drawn.grab().toImage()) << "enabled " << enabled;
+  }
+  QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(window->Options1);
+  ASSERT_NE(menu, nullptr);
+  QStringList names;
+  for (int i = 0; i < menu->childCount(); ++i) names << menu->child(i)->text(QAccessible::Name);
+  EXPECT_TRUE(names.contains(QStringLiteral("Coup suivant"))) << names.join(u'|').toStdString();
+  EXPECT_TRUE(names.contains(QStringLiteral("Annuler le dernier coup"))) << names.join(u'|').toStdString();
 }
 
 TEST_F(MenuTest, StartUpMarksAndEnabledStates) {
@@ -110,7 +167,7 @@ TEST_F(MenuTest, PlayerMarksFollowTheChoiceButNotWhileBusy) {
 // only the marked items may be checkable.
 TEST_F(MenuTest, OnlyMarkedItemsShowACheckBox) {
   auto expectBoxesOnMarksOnly = [this](const char* when) {
-    for (QMenu* menu : {window->Niveau1, window->Options1, window->Fichier1, window->N2}) {
+    for (QMenu* menu : {window->Niveau1, window->Options1, window->Fichier1, window->N2, window->Aides1}) {
       for (QAction* item : menu->actions())
         EXPECT_EQ(item->isCheckable(), item->isChecked()) << when << ": " << item->objectName().toStdString();
     }
@@ -161,6 +218,34 @@ TEST_F(MenuTest, DeleteTakesBackTheMoveAndTheReplyInsertReplaysThem) {
   EXPECT_EQ(MoveCount, 2);
   EXPECT_EQ(Board, afterReply);
   EXPECT_FALSE(window->Coupsuivant1->isEnabled());
+}
+
+bool Listening() { return true; }
+
+// Down from the top of "Options": the items the arrows stop on. Under a
+// screen reader the disabled "Coup suivant" and "Annuler le dernier coup"
+// are among them, to be heard as unavailable.
+TEST_F(MenuTest, UnderAScreenReaderTheArrowsReachDisabledItems) {
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  bool (*const qtsView)() = AssistiveTechnologyActive;
+  for (bool screenReader : {false, true}) {
+    SCOPED_TRACE(screenReader ? "a screen reader" : "none");
+    AssistiveTechnologyActive = screenReader ? &Listening : qtsView;
+    window->Options1->popup(window->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Options1));
+    QStringList reached;
+    for (int i = 0; i < 8; ++i) {
+      QTest::keyClick(window->Options1, Qt::Key_Down);
+      QAction* active = window->Options1->activeAction();
+      if (active != nullptr && !reached.contains(active->objectName())) reached << active->objectName();
+    }
+    window->Options1->hide();
+    QStringList expected = {"Noirs1", "Blancs1", "DeuxJoueurs", "Modeedition1"};
+    if (screenReader) expected << "Coupsuivant1" << "AnnulerCoup";
+    EXPECT_EQ(reached, expected);
+  }
+  AssistiveTechnologyActive = qtsView;
 }
 
 TEST_F(MenuTest, AboutItemShowsTheAboutBoxUnlessBusy) {

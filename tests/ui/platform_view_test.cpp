@@ -14,11 +14,16 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <functional>
 #include <map>
 #include <thread>
 
+#include "game/search_wake.h"
+#include "game/think_ahead.h"
 #include "game/state.h"
 #include "ui/winvir.h"
 #include "window_fixture.h"
@@ -187,6 +192,77 @@ TEST_F(PlatformViewTest, OpenDialogListsEveryFileUnderTousFichiers) {
   EXPECT_EQ(listed, expected);
 }
 
+// The files a folder holds as the system tells of them: an open or a read
+// of a file in the watched folder, by name.
+class FolderWatch {
+ public:
+  explicit FolderWatch(const QString& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (fd_ >= 0) inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_OPEN | IN_ACCESS);
+  }
+  FolderWatch(const FolderWatch&) = delete;
+  FolderWatch& operator=(const FolderWatch&) = delete;
+  ~FolderWatch() {
+    if (fd_ >= 0) close(fd_);
+  }
+  bool Watching() const { return fd_ >= 0; }
+  // The files opened or read since the last call; the folder itself left out.
+  QStringList FilesTouched() {
+    QStringList names;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;) {
+      for (char* at = buffer; at < buffer + n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(at);
+        if (event->len > 0 && !(event->mask & IN_ISDIR)) names << QString::fromLocal8Bit(event->name);
+        at += sizeof(inotify_event) + event->len;
+      }
+    }
+    names.removeDuplicates();
+    return names;
+  }
+
+ private:
+  int fd_;
+};
+
+// The dialog draws a folder's files, their icons and their kinds, from their
+// names: it opens none of them (some never answer a reader: /proc/kmsg).
+TEST_F(PlatformViewTest, TheOpenDialogReadsNoFileToDrawIt) {
+  QTemporaryDir folder;
+  for (const char* name : {"partie.vir", "sans-point", "notes.txt", "image.png", "kmsg"}) {
+    QFile file(folder.filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\x89PNG\r\n\x1a\n not quite a picture");
+  }
+  ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("sous-dossier")));
+  FolderWatch watch(folder.path());
+  ASSERT_TRUE(watch.Watching());
+  int drawn = 0;
+  WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+    dialog->selectNameFilter(dialog->nameFilters().last());
+    dialog->setDirectory(folder.path());
+    auto* view = dialog->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    // Every column of every file, the icons and the kinds too, as the
+    // detailed view shows them.
+    (void)QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 6; });
+    for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+      for (int column = 0; column < view->model()->columnCount(view->rootIndex()); ++column) {
+        const QModelIndex index = view->model()->index(row, column, view->rootIndex());
+        (void)index.data(Qt::DecorationRole);
+        (void)index.data(Qt::DisplayRole);
+        ++drawn;
+      }
+    }
+    dialog->setViewMode(QFileDialog::Detail);
+    QTest::qWait(200);
+    dialog->reject();
+  });
+  std::string name;
+  EXPECT_FALSE(Real().Twinvir::ChooseFileToOpen(name));
+  EXPECT_GE(drawn, 6 * 4);
+  EXPECT_EQ(watch.FilesTouched().join(QLatin1Char(' ')).toStdString(), "");
+}
+
 TEST_F(PlatformViewTest, ScreenPointerIsOneOverrideAtMost) {
   Real().SetScreenPointer(Pointer::Hourglass);
   Real().SetScreenPointer(Pointer::Hourglass);
@@ -227,6 +303,10 @@ TEST_F(PlatformViewTest, WaitRunsWindowMessagesUntilItsTimeIsUp) {
 // The bounded wait for the search: window messages run until the search
 // wakes the view or the time is up; a wake that came before returns at once.
 TEST_F(PlatformViewTest, TheBoundedWaitForTheSearchEndsAtItsWakeOrItsTime) {
+  // No other search may wake the view meanwhile.
+  StopThinkingAhead();
+  AwaitThinkingAhead();
+  TakeSearchWake();
   QElapsedTimer clock;
   bool ran = false;
   QTimer::singleShot(0, [&] { ran = true; });
@@ -237,14 +317,14 @@ TEST_F(PlatformViewTest, TheBoundedWaitForTheSearchEndsAtItsWakeOrItsTime) {
 
   std::thread search([this] {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    Real().WakeFromSearch();
+    WakeSearchWaiter();
   });
   clock.restart();
   Real().WaitForSearchAtMost(60000);
   search.join();
   EXPECT_LT(clock.elapsed(), 30000);
 
-  Real().WakeFromSearch();
+  WakeSearchWaiter();
   ran = false;
   QTimer::singleShot(0, [&] { ran = true; });
   Real().WaitForSearchAtMost(60000);

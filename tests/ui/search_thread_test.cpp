@@ -9,12 +9,20 @@
 
 #include <string_view>
 
+#include "engine/bitboard.h"
 #include "engine/board.h"
+#include "engine/engine_position.h"
+#include "engine/position.h"
 #include "engine/selection.h"
 #include "engine/sides.h"
 #include "game/flow.h"
-#include "game/search_thread.h"
+#include "game/search_runner.h"
+#include "game/search_wake.h"
+#include "game/flow.h"
+#include "game/search_runner.h"
+#include "game/search_wake.h"
 #include "game/state.h"
+#include "game/think_ahead.h"
 #include "search_hold.h"
 #include "ui/forms.h"
 #include "ui/paint_box.h"
@@ -148,26 +156,104 @@ TEST_F(SearchThreadTest, ClosingInTheMiddleOfALongSearchEndsTheTurnAtOnce) {
 }
 
 // A window destroyed without closing, as the tests destroy theirs, first
-// stops the search it waits for and awaits it: the search thread never
-// wakes a window that is gone, and the next search runs.
+// stops the searches: the ahead-searches end as soon as they have a core,
+// and their end touches nothing of the window that is gone.
 TEST_F(SearchThreadTest, AWindowDestroyedDuringASearchStopsAndAwaitsItFirst) {
-  PlacePosition("---------OOO--O--XOO--O-XOOXXXXXOOXOOO--OOOOOOOXOX-OOO-X--XOO--X", Black);
+  ThinkAheadEnabled = true;
+  PlacePosition("---------OOO--O--XOO--O-XOOXXXXXOOXOOO--OOOOOOOXOX-OOO-X--XOO--X", White);
   Level = 12;
   ComputerColour = Black;
   HumanColour = White;
-  const SelectionInput input = CurrentSelectionInput();
-  const SearchTicket ticket = QueueSearch(input, 0.0, *window);
-  ASSERT_NE(ticket, NoSearch);
+  UpdateThinkingAhead();
   QTest::qWait(100);
-  ASSERT_TRUE(SearchesPending());
+  ASSERT_TRUE(ThinkingAhead());
   QElapsedTimer clock;
   clock.start();
   winvir = nullptr;
   window.reset();
   EXPECT_LT(clock.elapsed(), 200);
   EXPECT_FALSE(SearchesPending());
-  EXPECT_TRUE(SearchEnded(ticket));
-  EXPECT_TRUE(TakeSearchResult(ticket).stopped);
+  while (ThinkingAhead() && clock.elapsed() < 5000) QTest::qWait(1);
+  EXPECT_FALSE(ThinkingAhead());
+  ThinkAheadEnabled = false;
+}
+
+
+// The search a turn took over from thinking ahead is the turn's: "Mode
+// Edition" chosen twice in the window while it runs neither stops it nor
+// leaves the turn waiting for ever, whether the system gives the search the
+// normal priority back or not. A wait that would never end is woken after
+// five seconds, and the test fails.
+TEST_F(SearchThreadTest, EditModeTwiceWhileATakenOverSearchRunsLeavesTheGameGoing) {
+  struct Case {
+    const char* name;
+    bool (*raise)(int threadId);
+  };
+  const Case cases[] = {
+      {"the normal priority given back", [](int) { return true; }},
+      {"the normal priority refused", [](int) { return false; }},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    SCOPED_TRACE(c.name);
+    ThinkAheadEnabled = true;
+    RaisePriorityAnswer = c.raise;
+    PlacePosition("----------O-------OOO-O-X-OOXXXXXXOOXXX-X--OXXX---OOOO-----O-O--", White);
+    HumanColour = White;
+    ComputerColour = Black;
+    GameMode = AgainstComputer;
+    Level = 7;
+    PrincipalVariation[0].fill(NoMove);
+    const PositionValue position = PositionOnEngine();
+    Square reply = NoMove;
+    for (Square s : StandardSquareOrder)
+      if (reply == NoMove && position.IsLegal(s)) reply = s;
+    const PositionValue after = position.After(reply);
+    HalfwayHold hold(after.mover | after.opponent, CountBits(after.Moves()) + 1);
+    UpdateThinkingAhead();
+    QElapsedTimer clock;
+    clock.start();
+    while (!HalfwayHold::Reached() && clock.elapsed() < 10000) QTest::qWait(1);
+    ASSERT_TRUE(HalfwayHold::Reached());
+
+    // Once the turn searches: on a busy machine a search left at the idle
+    // priority may be given up for the turn's own, which is the turn's too.
+    bool takenOver = false, expired = false, acted = false;
+    QTimer act;
+    act.setTimerType(Qt::PreciseTimer);
+    act.setInterval(1);
+    QObject::connect(&act, &QTimer::timeout, [&] {
+      if (acted || !Busy || !SearchesPending()) return;
+      acted = true;
+      const AheadAnswer answer = LastAheadAnswer();
+      takenOver = answer == AheadAnswer::Running || (!c.raise(0) && answer == AheadAnswer::GivenUp);
+      window->Modeedition1->trigger();
+      window->Modeedition1->trigger();
+      HalfwayHold::Release();
+    });
+    act.start();
+    QTimer watchdog;
+    watchdog.setInterval(5000);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+      expired = true;
+      WakeSearchWaiter();
+    });
+    watchdog.start();
+    PressSquare(reply / 10, reply % 10);
+    watchdog.stop();
+    act.stop();
+
+    EXPECT_TRUE(takenOver);
+    EXPECT_FALSE(expired) << "the turn waited for a search nobody ran";
+    EXPECT_FALSE(EditMode);
+    EXPECT_EQ(MoveCount, 2);  // the reply, then the computer's move
+    EXPECT_EQ(SideToMove, White);
+    EXPECT_FALSE(Busy);
+    RaisePriorityAnswer = nullptr;
+    StopThinkingAhead();
+    ThinkAheadEnabled = false;
+  }
 }
 
 }  // namespace

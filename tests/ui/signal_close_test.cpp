@@ -334,4 +334,75 @@ TEST(SignalClose, SignalsDuringASaveWaitUntilTheFileIsWhole) {
   }
 }
 
+// A save under way when a second signal comes goes on to its end, however
+// long it takes: the program never ends inside it.
+TEST(SignalClose, ASecondSignalWaitsForTheSaveUnderWay) {
+  const std::string saved = UndisturbedSave();
+  ASSERT_FALSE(saved.empty());
+  const fs::path folder = NewFolder("save");
+  const fs::path config = NewProfile();
+  const fs::path target = folder / "partie.vir";
+  SlowSave save(target, config);
+  ASSERT_GT(save.pid(), 0);
+  ASSERT_TRUE(save.Paused());  // halfway through the new file
+  Send(save.pid(), {SIGTERM, SIGTERM});
+  // Longer than a stuck window is given.
+  std::this_thread::sleep_for(2500ms);
+  int status = 0;
+  EXPECT_EQ(waitpid(save.pid(), &status, WNOHANG), 0) << "ended inside the save";
+  do save.GoOn();
+  while (save.Paused());
+  EXPECT_EQ(WaitForEnd(save.pid()), 0);
+  EXPECT_EQ(Text(target), saved);
+  EXPECT_EQ(Names(folder), (std::set<std::string>{"partie.vir"}));
+  fs::remove_all(folder);
+  fs::remove_all(config);
+}
+
+// The window thread stuck for good (in a system call that never returns):
+// the first signal cannot close the window, a second one ends the program
+// all the same, with 128 plus its number, and nothing written.
+TEST(SignalClose, ASecondSignalEndsTheGameWhoseWindowIsStuck) {
+  const std::vector<int> pairs[] = {{SIGTERM, SIGTERM}, {SIGINT, SIGQUIT}, {SIGHUP, SIGINT}};
+  for (const std::vector<int>& signals : pairs) {
+    SCOPED_TRACE(strsignal(signals[0]) + std::string(", then ") + strsignal(signals[1]));
+    const fs::path config = NewProfile();
+    int input[2];
+    int output[2];
+    ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+    const pid_t game = Start({SIGNAL_STUCK_PROGRAM}, config, input[0], output[1]);
+    close(input[0]);
+    close(output[1]);
+    ASSERT_GT(game, 0);
+    char said[6] = {};
+    pollfd stuck{output[0], POLLIN, 0};
+    ASSERT_EQ(poll(&stuck, 1, 60000), 1);
+    ASSERT_EQ(read(output[0], said, sizeof said), 6);
+    EXPECT_EQ(std::string(said, 6), "stuck\n");
+
+    Send(game, {signals[0]});
+    std::this_thread::sleep_for(200ms);
+    Send(game, {signals[1]});
+
+    int status = 0;
+    bool ended = false;
+    for (auto waited = 0ms; !ended && waited < 15s; waited += 20ms) {
+      ended = waitpid(game, &status, WNOHANG) == game;
+      if (!ended) std::this_thread::sleep_for(20ms);
+    }
+    if (!ended) {
+      kill(game, SIGKILL);
+      waitpid(game, nullptr, 0);
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signals[1]) << status;
+    EXPECT_EQ(Text(config / "virelle.ini"), "[Autre]\r\nA=1\r\n[Virelle Windows]\r\nTrace=2\r\n");
+    EXPECT_EQ(Names(config), (std::set<std::string>{"virelle.ini"}));
+    close(input[1]);
+    close(output[0]);
+    fs::remove_all(config);
+  }
+}
+
 }  // namespace

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QTest>
 
+#include "engine/board.h"
+#include "game/state.h"
 #include "ui/paint_box.h"
 #include "window_fixture.h"
 
@@ -55,6 +57,31 @@ TEST_F(StartPictureTest, AKeyThenAPointerPressLeaveNoTrace) {
   QTest::keyClick(window->PionBlanc, Qt::Key_Tab);
   PressSquare(1, 1);
   ExpectPicture("start-client");
+}
+
+// Every move, take-back and replay as a pointer user makes them: the window
+// stays as it was drawn before the aids of the "Aides" menu existed.
+TEST_F(StartPictureTest, TheWindowAfterUndoAndRedo) {
+  Choose(window->DeuxJoueurs);
+  for (auto [row, column] : {std::pair{3, 4}, {3, 3}, {3, 2}, {2, 4}, {5, 3}, {4, 3}}) PressSquare(row, column);
+  Choose(window->AnnulerCoup);
+  Choose(window->AnnulerCoup);
+  Choose(window->Coupsuivant1);
+  ExpectPicture("undo-redo-client");
+}
+
+// A whole game of two players, each playing the first possible square in
+// reading order, to its end.
+TEST_F(StartPictureTest, TheWindowAtTheEndOfAGame) {
+  Choose(window->DeuxJoueurs);
+  while (!IsGameOver()) {
+    Square first = 0;
+    for (Square square = 11; square <= 88 && first == 0; ++square)
+      if (Board[square] == Empty && IsLegalMove(square, SideToMove)) first = square;
+    ASSERT_NE(first, 0);
+    PressSquare(first / 10, first % 10);
+  }
+  ExpectPicture("game-over-client");
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+#include "ui/board_marks.h"
+
+#include "engine/board.h"
+#include "game/record_list.h"
+#include "game/state.h"
+
+namespace virelle {
+
+BoardMarks ShownMarks;
+std::array<std::uint8_t, 100> DrawnMarks{};
+
+BoardMarks TakeBoardMarks(const Aids& aids) {
+  BoardMarks taken;
+  if (aids.lastMove) {
+    if (const Square last = LastPlayedSquare(); last != 0) taken.marks[last] |= LastMoveMark;
+  }
+  if (aids.possibleMoves && !EditMode && !IsGameOver() && IsHumansTurn()) {
+    for (Square square = 11; square <= 88; ++square) {
+      if (Board[square] == Empty && IsLegalMove(square, SideToMove)) taken.marks[square] |= PossibleMoveMark;
+    }
+  }
+  return taken;
+}
+
+std::uint8_t MarksOnCell(std::uint8_t marks, std::int32_t content) {
+  const bool disc = content == Black || content == White;
+  return static_cast<std::uint8_t>(marks & (disc ? LastMoveMark : content == Empty ? PossibleMoveMark : NoMark));
+}
+
+}  // namespace virelle
