@@ -44,6 +44,12 @@ constexpr CommandRule CommandRules[] = {
     {Command::About, false, Ahead::Keep, false},
     {Command::AdvancedOptions, false, Ahead::Stop, false},
     {Command::MoveCursor, false, Ahead::Keep, false},
+    // The aids read the game and write nothing of it; a walk along the
+    // record is made of undos and redos, each through the gate itself.
+    {Command::ChooseAid, true, Ahead::Keep, false},
+    {Command::ShowMoveList, true, Ahead::Keep, false},
+    {Command::GoToRecord, false, Ahead::Keep, false},
+    {Command::Help, true, Ahead::Keep, false},
     {Command::Quit, true, Ahead::Keep, false},
 };
 

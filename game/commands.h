@@ -26,6 +26,10 @@ enum class Command {
   About,
   AdvancedOptions,    // the advanced options dialog's OK
   MoveCursor,         // the keyboard's cursor on the board
+  ChooseAid,          // a mark of the aids turned on or off
+  ShowMoveList,       // the list of moves opened or closed
+  GoToRecord,         // a move chosen in the list: a walk of undos and redos
+  Help,               // the help window
   Quit,
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/board.h"
+#include "game/commands.h"
 #include "game/state.h"
 #include "game/undo.h"
 
@@ -44,21 +45,23 @@ std::string ResultLine(std::int32_t blackDiscs, std::int32_t whiteDiscs) {
 }
 
 void GoToRecord(std::int32_t record) {
-  // Each step must move the game: a refused or empty undo or redo ends the
-  // walk. A walk back that rests before the record stays there.
-  if (MoveCount > record) {
-    while (MoveCount > record) {
+  RunCommand(Command::GoToRecord, [record] {
+    // Each step must move the game: a refused or empty undo or redo ends
+    // the walk. A walk back that rests before the record stays there.
+    if (MoveCount > record) {
+      while (MoveCount > record) {
+        const std::int32_t before = MoveCount;
+        Undo();
+        if (MoveCount == before) return;
+      }
+      return;
+    }
+    while (MoveCount < record && RedoLimit > MoveCount) {
       const std::int32_t before = MoveCount;
-      Undo();
+      Redo();
       if (MoveCount == before) return;
     }
-    return;
-  }
-  while (MoveCount < record && RedoLimit > MoveCount) {
-    const std::int32_t before = MoveCount;
-    Redo();
-    if (MoveCount == before) return;
-  }
+  });
 }
 
 }  // namespace virelle

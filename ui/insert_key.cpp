@@ -19,21 +19,30 @@ bool IsPlainInsert(const QKeyEvent* event) {
 
 bool (*AssistiveTechnologyActive)() = &QtAccessibilityActive;
 
-void InsertPresses::Pressed(bool insert, bool autoRepeat) {
+void InsertPresses::Pressed(bool insert, bool autoRepeat, long long now) {
   // Any other key, a modifier too, makes a combination of the press.
-  if (!insert) held_ = false;
-  else if (!autoRepeat) held_ = true;
+  if (!insert) {
+    held_ = holding_ = false;
+    return;
+  }
+  if (autoRepeat || now - last_ <= RepeatGap) holding_ = true;
+  else if (now - last_ >= RestTime) holding_ = false;
+  held_ = !holding_;
+  last_ = now;
 }
 
-bool InsertPresses::Released(bool insert, bool autoRepeat) {
-  if (!insert || autoRepeat) return false;
-  const bool alone = held_;
+bool InsertPresses::Released(bool insert, bool autoRepeat, long long now) {
+  if (!insert) return false;
+  if (autoRepeat) holding_ = true;
+  const bool alone = held_ && !holding_;
   held_ = false;
+  last_ = now;
   return alone;
 }
 
 InsertKeyWatch::InsertKeyWatch(QWidget* window, std::function<void()> onLoneInsert)
     : QObject(window), window_(window), onLoneInsert_(std::move(onLoneInsert)) {
+  clock_.start();
   qApp->installEventFilter(this);
 }
 
@@ -67,11 +76,11 @@ bool InsertKeyWatch::eventFilter(QObject* watched, QEvent* event) {
       auto* key = static_cast<QKeyEvent*>(event);
       if (event->type() == QEvent::KeyPress) {
         const bool insert = IsPlainInsert(key);
-        presses_.Pressed(insert, key->isAutoRepeat());
+        presses_.Pressed(insert, key->isAutoRepeat(), clock_.elapsed());
         return insert;
       }
       if (key->key() != Qt::Key_Insert) break;
-      if (presses_.Released(true, key->isAutoRepeat()) && onLoneInsert_) onLoneInsert_();
+      if (presses_.Released(true, key->isAutoRepeat(), clock_.elapsed()) && onLoneInsert_) onLoneInsert_();
       return true;
     }
     case QEvent::WindowDeactivate:

@@ -211,6 +211,9 @@ class Twinvir : public QMainWindow, public GameView {
   // game, the colour chosen (the computer may play at once).
   std::function<std::string()> heading_;
   int refreshes_ = 0;
+  // The level the menu marks show, told when it changes.
+  std::int32_t shownLevel_ = 0;
+  void TellLevel();
   // Set while a command that plays runs (a press on the board, a new game,
   // a choice of colour): its moves, passes and end are announced.
   int playing_ = 0;

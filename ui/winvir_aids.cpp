@@ -7,6 +7,7 @@
 #include "engine/board.h"
 #include "game/state.h"
 #include "game/aids.h"
+#include "game/commands.h"
 #include "game/record_list.h"
 #include "ui/aide.h"
 #include "ui/board_marks.h"
@@ -61,28 +62,34 @@ void Twinvir::ShowAids() {
 }
 
 void Twinvir::DernierCoup1Click() {
-  ChosenAids.lastMove = !ChosenAids.lastMove;
-  ShowAids();
-  // The cell of the last move is named with its mark.
-  ShowPicture();
-  Announce(ChosenAids.lastMove ? "Le dernier coup est marqué." : "Le dernier coup n'est plus marqué.");
+  RunCommand(Command::ChooseAid, [this] {
+    ChosenAids.lastMove = !ChosenAids.lastMove;
+    ShowAids();
+    // The cell of the last move is named with its mark.
+    ShowPicture();
+    Announce(ChosenAids.lastMove ? "Le dernier coup est marqué." : "Le dernier coup n'est plus marqué.");
+  });
 }
 
 void Twinvir::CoupsPossibles1Click() {
-  ChosenAids.possibleMoves = !ChosenAids.possibleMoves;
-  ShowAids();
-  Announce(ChosenAids.possibleMoves ? "Les coups possibles sont montrés." : "Les coups possibles ne sont plus montrés.");
+  RunCommand(Command::ChooseAid, [this] {
+    ChosenAids.possibleMoves = !ChosenAids.possibleMoves;
+    ShowAids();
+    Announce(ChosenAids.possibleMoves ? "Les coups possibles sont montrés." : "Les coups possibles ne sont plus montrés.");
+  });
 }
 
 void Twinvir::ListeCoups1Click() {
   if (ListeCoups == nullptr) return;
-  if (ListeCoups->isVisible()) {
-    ListeCoups->close();
-    return;
-  }
-  ChosenAids.moveList = true;
-  ListeCoups->show();
-  ShowAids();
+  RunCommand(Command::ShowMoveList, [this] {
+    if (ListeCoups->isVisible()) {
+      ListeCoups->close();
+      return;
+    }
+    ChosenAids.moveList = true;
+    ListeCoups->show();
+    ShowAids();
+  });
 }
 
 void Twinvir::ListeCoupsHide() {
@@ -102,9 +109,11 @@ void Twinvir::ListeCoupsChoose(int record) {
 
 void Twinvir::Aide1Click() {
   if (Aide == nullptr) return;
-  Aide->show();
-  Aide->raise();
-  Aide->activateWindow();
+  RunCommand(Command::Help, [this] {
+    Aide->show();
+    Aide->raise();
+    Aide->activateWindow();
+  });
 }
 
 }  // namespace virelle

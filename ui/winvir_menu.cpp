@@ -110,6 +110,7 @@ void Twinvir::UpdateLevelMenu() {
   for (QAction* item : NiveauItems) SetMark(item, false);
   // Levels 10 to 12 come only from the advanced options: no item is theirs.
   if (Level >= 1 && Level <= 9) SetMark(NiveauItems[Level - 1], true);
+  TellLevel();
 }
 
 void Twinvir::UpdatePlayerMenu() {

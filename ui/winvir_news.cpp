@@ -11,7 +11,6 @@ namespace virelle {
 
 void Twinvir::Tell(GameChange change, const std::function<void()>& command) {
   const std::int32_t moves = MoveCount;
-  const std::int32_t level = Level;
   const std::int32_t players = PlayerChoice;
   const bool editMode = EditMode;
   const int refreshes = refreshes_;
@@ -31,9 +30,7 @@ void Twinvir::Tell(GameChange change, const std::function<void()>& command) {
     case GameChange::TwoPlayers:
       if (PlayerChoice != players) Announce(PlayerNews(PlayerChoice));
       break;
-    case GameChange::Level:
-      if (Level != level) Announce(LevelNews(Level));
-      break;
+    case GameChange::Level: break;  // told with the level's mark
     case GameChange::EditMode:
       if (EditMode != editMode) Announce(EditModeNews(EditMode));
       break;
@@ -48,6 +45,13 @@ void Twinvir::Tell(GameChange change, const std::function<void()>& command) {
       if (refreshes_ != refreshes) Announce(LoadNews());
       break;
   }
+}
+
+void Twinvir::TellLevel() {
+  // A level chosen (an item, the advanced options) is told; the one read at
+  // start-up and the one a load brings, told with the game, are not.
+  if (shownLevel_ != 0 && Level != shownLevel_ && !Busy) Announce(LevelNews(Level));
+  shownLevel_ = Level;
 }
 
 }  // namespace virelle

@@ -5,6 +5,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QTest>
 
@@ -230,6 +232,13 @@ TEST_F(AccessibleTest, EveryChangeOfTheGameIsTold) {
        "D4 : coup impossible", nullptr},
       {"the same press again", [&] { keys({Qt::Key_Space}); }, "D4 : coup impossible", nullptr},
       {"the level", [&] { Choose(window->NiveauItems[6]); }, "Niveau 7.", nullptr},
+      {"the level from the advanced options",
+       [&] {
+         avancee->FormActivate();  // the fields as the dialog opens with them
+         avancee->Niveau->setText(QStringLiteral("12"));
+         avancee->btnok->click();
+       },
+       "Niveau 12.", nullptr},
       {"edit mode", [&] { Choose(window->Modeedition1); }, "Mode édition.", nullptr},
       {"edit mode left", [&] { Choose(window->Modeedition1); }, "Fin du mode édition.", nullptr},
       {"saved: nothing to tell", [&] { Choose(window->EnregistrerSous); }, "Fin du mode édition.", nullptr},
@@ -253,7 +262,7 @@ TEST_F(AccessibleTest, EveryChangeOfTheGameIsTold) {
       EXPECT_TRUE(changed) << "the description's change is told";
     }
   }
-  EXPECT_TRUE(window->errorReports.empty());
+  EXPECT_TRUE(window->errorReports.empty()) << (window->errorReports.empty() ? "" : window->errorReports[0]);
 }
 
 TEST_F(AccessibleTest, PressingACellPlaysThere) {

@@ -7,6 +7,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/board.h"
 #include "engine/sides.h"
@@ -154,8 +155,8 @@ bool Listening() { return true; }
 bool NotListening() { return false; }
 
 // Insert pressed and released with other keys between, while a screen
-// reader listens or not: "+Insert" a press, "-Insert" a release; after a
-// move, its reply and their take-back.
+// reader listens or not: "+Insert" a press, "-Insert" a release, "rest" a
+// pause; after a move, its reply and their take-back.
 TEST_F(KeyboardTest, InsertHeldWithAnotherKeyReplaysNothingUnderAScreenReader) {
   struct Case {
     const char* what;
@@ -167,7 +168,7 @@ TEST_F(KeyboardTest, InsertHeldWithAnotherKeyReplaysNothingUnderAScreenReader) {
       {"Insert held with F11", true, "+Insert +F11 -F11 -Insert", 0},
       {"Insert held with H", true, "+Insert +H -H -Insert", 0},
       {"Insert held, then Shift", true, "+Insert +Shift -Insert -Shift", 0},
-      {"the next press of Insert alone replays again", true, "+Insert +F11 -F11 -Insert +Insert -Insert", 2},
+      {"the next press of Insert alone replays again", true, "+Insert +F11 -F11 -Insert rest +Insert -Insert", 2},
       {"a press only: nothing yet", true, "+Insert", 0},
       {"Ctrl+Y", true, "+Ctrl+Y -Ctrl+Y", 2},
       {"without a screen reader the press replays", false, "+Insert", 2},
@@ -185,6 +186,10 @@ TEST_F(KeyboardTest, InsertHeldWithAnotherKeyReplaysNothingUnderAScreenReader) {
     std::istringstream tokens(c.keys);
     std::string token;
     while (tokens >> token) {
+      if (token == "rest") {
+        QTest::qWait(InsertPresses::RestTime + 100);
+        continue;
+      }
       const bool press = token[0] == '+';
       token.erase(0, 1);
       Qt::KeyboardModifiers modifiers = Qt::NoModifier;
@@ -202,6 +207,46 @@ TEST_F(KeyboardTest, InsertHeldWithAnotherKeyReplaysNothingUnderAScreenReader) {
     }
     AssistiveTechnologyActive = qtsView;
     EXPECT_EQ(MoveCount, c.moveCount);
+  }
+}
+
+// Insert held down, as a screen reader passes it on: repeats, marked or
+// not, replay nothing; a press alone once Insert has rested does.
+TEST(InsertPresses, AHoldReplaysNothing) {
+  struct Event {
+    char kind;  // '+' a press of Insert, '-' its release, 'k' another key
+    bool autoRepeat;
+    long long at;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Event> events;
+    int replays;
+  } cases[] = {
+      {"a press alone", {{'+', false, 1000}, {'-', false, 1120}}, 1},
+      {"another key between", {{'+', false, 1000}, {'k', false, 1050}, {'-', false, 1120}}, 0},
+      {"repeats marked as such", {{'+', true, 1000}, {'-', true, 1040}, {'+', true, 1040}, {'-', true, 1080}}, 0},
+      {"the first repeat marked, the others not",
+       {{'+', true, 1000}, {'-', false, 1040}, {'+', false, 1041}, {'-', false, 1080}, {'+', false, 1081},
+        {'-', false, 1120}},
+       0},
+      {"repeats not marked at all",
+       {{'+', false, 1000}, {'-', false, 1040}, {'+', false, 1040}, {'-', false, 1080}},
+       1},  // the first pair cannot be told from a tap
+      {"a press alone once a hold has rested",
+       {{'+', true, 1000}, {'-', false, 1040}, {'+', false, 1800}, {'-', false, 1900}},
+       1},
+      {"two taps apart", {{'+', false, 1000}, {'-', false, 1100}, {'+', false, 1700}, {'-', false, 1800}}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InsertPresses presses;
+    int replays = 0;
+    for (const Event& e : c.events) {
+      if (e.kind == '-') replays += presses.Released(true, e.autoRepeat, e.at);
+      else presses.Pressed(e.kind == '+', e.autoRepeat, e.at);
+    }
+    EXPECT_EQ(replays, c.replays);
   }
 }
 
