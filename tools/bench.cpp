@@ -14,7 +14,9 @@
 #include "engine/select.h"
 #include "tools/command_line.h"
 #include "tools/commands.h"
+#include "tools/endgame_bench.h"
 #include "tools/search_command.h"
+#include "tools/solve_command.h"
 
 namespace virelle::tool {
 namespace {
@@ -166,15 +168,36 @@ bool RunBench(std::span<const BenchCase> suite, std::span<const BenchImplementat
 
 int BenchCommand(Arguments arguments) {
   int runs = 3;
+  bool endgame = false, runsGiven = false, newSuite = false;
+  std::string suite = VIRELLE_ENDGAME_SUITE;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    if (!IsOptionArgument(arguments[i]))
-      throw CommandLineError("bench: unexpected argument '" + std::string(arguments[i]) + "'");
-    const Option option = TakeOption(arguments, i, "bench", {"--runs", "--threads"});
+    const std::string_view argument = arguments[i];
+    if (argument == "--endgame") {
+      endgame = true;
+      continue;
+    }
+    if (argument == "--new-endgame-obf") {
+      newSuite = true;
+      continue;
+    }
+    if (!IsOptionArgument(argument))
+      throw CommandLineError("bench: unexpected argument '" + std::string(argument) + "'");
+    const Option option = TakeOption(arguments, i, "bench", {"--runs", "--threads", "--obf"});
     if (option.name == "--runs") {
       runs = static_cast<int>(ParseWholeNumber(option.value, 1, 20, "bench: runs"));
+      runsGiven = true;
+    } else if (option.name == "--obf") {
+      suite = option.value;
+      endgame = true;
     } else {
       BenchThreads = ParseThreads(option.value, "bench");
     }
+  }
+  if (newSuite) return NewEndgameSuite(BenchThreads, stdout);
+  if (endgame) {
+    // The solver's runs are long and steady: one each unless asked.
+    const std::vector<ObfProblem> problems = ReadObfFile(suite);
+    return RunEndgameBench(problems, BenchThreads, runsGiven ? runs : 1, stdout) ? 0 : 1;
   }
   // The straightforward search first: the fast one must agree with it, and
   // its line shows how many times faster it was; then the fast one on

@@ -11,6 +11,7 @@ using Arguments = std::span<char* const>;
 
 int PerftCommand(Arguments arguments);
 int SearchCommand(Arguments arguments);
+int SolveCommand(Arguments arguments);
 int BenchCommand(Arguments arguments);
 int PlayCommand(Arguments arguments);
 int LoadCommand(Arguments arguments);

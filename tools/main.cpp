@@ -23,6 +23,12 @@ constexpr const char* Usage =
     "  search [--level N] [--coefs S,M1,M2,F,D] [--threads T] POSITION\n"
     "      the computer's move for the side to move, at level N (1..12, default 4)\n"
     "      with evaluation coefficients 0..99 (default 2,5,7,4,3)\n"
+    "  solve [--threads T] [--rule world|game] [--wld] [--all] POSITION|FILE.obf\n"
+    "      the exact endgame: the best move, its score in discs for the side to\n"
+    "      move (by the world's rule, the empty squares to the winner, or the\n"
+    "      game's, to nobody), its line; --wld: only win, draw or loss; --all:\n"
+    "      every legal move's value; FILE.obf: every problem line, each checked\n"
+    "      against its known values, and a summary\n"
     "  play [--level N] [--computer black|white] [--save FILE] [--threads T]\n"
     "       [--human-level N] [--think S] [--ponder on|off] [POSITION]\n"
     "      a whole game through the game's turn flow: the computer (default white)\n"
@@ -35,6 +41,10 @@ constexpr const char* Usage =
     "  bench [--runs N] [--threads T]\n"
     "      run the built-in suite of searches with both forms, N times each (default 3),\n"
     "      and the fast form with T threads too; print the fastest run of each\n"
+    "  bench --endgame [--obf FILE.obf] [--runs N] [--threads T]\n"
+    "      time the endgame solver on one thread and on T on the suite of\n"
+    "      bench/endgame.obf (N runs each, default 1), every result checked;\n"
+    "      bench --new-endgame-obf prints a new suite\n"
     "  export FILE [--format moves|ggf] [--game N | --list]\n"
     "      a saved game as a move list (default) or a GGF record; with --game,\n"
     "      game N of a file of records as import reads it; --list lists them\n"
@@ -65,7 +75,7 @@ struct Command {
 };
 
 constexpr Command Commands[] = {
-    {"perft", PerftCommand}, {"search", SearchCommand}, {"bench", BenchCommand},
+    {"perft", PerftCommand}, {"search", SearchCommand}, {"solve", SolveCommand}, {"bench", BenchCommand},
     {"play", PlayCommand},   {"load", LoadCommand},
     {"export", ExportCommand}, {"import", ImportCommand}, {"nboard", NboardCommand},
     {"wthor", WthorCommand},

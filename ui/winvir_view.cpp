@@ -45,7 +45,7 @@ const QStringList GameFileFilters = {QStringLiteral("Virelle (*.vir) (*.vir)"),
 
 // A file dialog as both game-file dialogs are set up: no default
 // extension, a name that does not exist may be typed, and the files listed
-// are drawn from their names (icons lives as long as the dialog).
+// are drawn from their names alone (icons outlives the dialog).
 void SetUpFileDialog(QFileDialog& dialog, const char* name, NameIconProvider& icons) {
   dialog.setObjectName(QString::fromLatin1(name));
   dialog.setIconProvider(&icons);

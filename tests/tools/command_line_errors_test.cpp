@@ -79,6 +79,15 @@ TEST(CommandLineErrorsTest, AWrongCommandLineGivesOneLineOnStandardErrorAndStatu
       {"bench", "--runs", "21"},
       {"bench", "--runs"},
       {"bench", "--level", "3"},
+      {"bench", "--obf"},
+      {"solve"},
+      {"solve", Start, Start},
+      {"solve", "--rule", "galaxy", Start},
+      {"solve", "--rule", Start},
+      {"solve", "--threads", "0", Start},
+      {"solve", "--frobnicate", Start},
+      {"solve", WithSquare(5, '#')},
+      {"solve", "/nonexistent/problems.obf"},
       {"import", "games.ggf", "--game", "0"},
       {"import", "games.ggf", "--game", "two"},
       {"import", "games.ggf", "--game"},
@@ -139,6 +148,8 @@ TEST(CommandLineErrorsTest, EveryMessageNamesItsCommand) {
       {{"search", "--level", "13", Start}, "search: level '13' is out of range 1..12"},
       {{"load"}, "load: takes one FILE"},
       {{"bench", "now"}, "bench: unexpected argument 'now'"},
+      {{"solve", "--rule", "galaxy", Start}, "solve: --rule takes world or game, not 'galaxy'"},
+      {{"solve"}, "solve: missing POSITION or FILE"},
   };
   for (const auto& c : cases) {
     const ToolResult result = RunTool(c.arguments);
