@@ -225,10 +225,12 @@ def main():
     # The aids by the keys: the last move named on its cell, and the list of
     # moves, a list whose items are the moves.
     key(window, "alt+i")
+    pump(WAIT, lambda: showing(game, pyatspi.ROLE_MENU_ITEM, "Marquer le dernier coup"))
     key(window, "m")
     if not pump(WAIT, lambda: cell.name == square + ", blanc, dernier coup"):
         fail("with its mark the last move %s is named %r" % (square, cell.name))
     key(window, "alt+i")
+    pump(WAIT, lambda: showing(game, pyatspi.ROLE_MENU_ITEM, "Liste des coups"))
     key(window, "l")
     found = []
 
