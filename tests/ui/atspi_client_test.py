@@ -149,8 +149,10 @@ def after_take_back(game, window, table, board):
     if not pump(WAIT, lambda: descendant(game, pyatspi.ROLE_DIALOG, "A propos de Virelle Windows") is not None):
         fail("the About box did not open")
     about = descendant(game, pyatspi.ROLE_DIALOG, "A propos de Virelle Windows")
-    if about.description != "Virelle Windows, Version V1.2 32 Bits, L'équipe Virelle, Parution 2026":
-        fail("the About box is described as %r" % about.description)
+    texts = [o.name for o in pyatspi.findAllDescendants(about, lambda o: o.getRole() == pyatspi.ROLE_LABEL
+                                                         and o.getState().contains(pyatspi.STATE_SHOWING))]
+    if texts != ["Virelle Windows, Version V1.2 32 Bits, L'équipe Virelle, Parution 2026"]:
+        fail("the About box reads %r" % texts)
     if not pump(WAIT, lambda: focused("OK")):
         fail("the About box did not open with OK")
     keys("key", "Tab")
