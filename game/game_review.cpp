@@ -5,6 +5,7 @@
 
 #include "engine/bitboard.h"
 #include "engine/board.h"
+#include "engine/discs_estimate.h"
 #include "engine/fast_search.h"
 #include "engine/world_score.h"
 #include "game/record_list.h"
@@ -81,15 +82,9 @@ ReviewRow RowOf(std::int32_t ply, const PositionValue& before, Square played, co
 
 }  // namespace
 
-std::int32_t EstimatedDiscs(std::int32_t score) {
-  // A finished game within the horizon (1000 beyond the disc difference,
-  // a draw -1000): its disc difference. With the default coefficients no
-  // evaluation comes near.
-  if (score > 1000) return std::min(score - 1000, 64);
-  if (score <= -1000) return std::max(score + 1000, -64);
-  // PLACEHOLDER until the fitted mapping from the search's score to discs
-  // is in: a plain scale, about a tenth of the score.
-  return std::clamp(static_cast<std::int32_t>(std::lround(score / 10.0)), -64, 64);
+std::int32_t EstimatedDiscs(std::int32_t score, std::int32_t discs) {
+  // Whole discs, as the solver's values: the rows' losses are then whole too.
+  return static_cast<std::int32_t>(std::lround(DiscsEstimate(score, discs)));
 }
 
 std::int32_t FinalValue(const PositionValue& position, ScoringRule rule) {
@@ -160,7 +155,7 @@ PositionAppraisal PositionAppraiser::Search(const PositionValue& position, Scori
   const SelectionResult chosen = SelectMove(ReviewInput(position), context_);
   appraisal.stopped = chosen.stopped;
   appraisal.best = chosen.square;
-  appraisal.value = EstimatedDiscs(chosen.figures.score);
+  appraisal.value = EstimatedDiscs(chosen.figures.score, 64 - position.Empties());
   return appraisal;
 }
 

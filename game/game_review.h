@@ -32,10 +32,9 @@ namespace virelle {
 constexpr std::int32_t ExactReviewEmpties = 24;
 constexpr std::int32_t ReviewLevel = 12;
 
-// The search's score of the level-12 choice as discs for the side to move:
-// a finished game seen within the horizon is its disc difference, any other
-// score an estimate.
-std::int32_t EstimatedDiscs(std::int32_t score);
+// The search's score of the level-12 choice as whole discs for the side to
+// move, with `discs` on the board (DiscsEstimate, rounded): an estimate.
+std::int32_t EstimatedDiscs(std::int32_t score, std::int32_t discs);
 
 // The final value of a finished game for the side to move, by the rule.
 std::int32_t FinalValue(const PositionValue& position, ScoringRule rule);
