@@ -82,6 +82,7 @@ class Twinvir : public QMainWindow, public GameView {
   QMenu* Aides1;
   QAction* DernierCoup1;
   QAction* CoupsPossibles1;
+  QAction* Conseil1;
   QAction* N5;
   QAction* ListeCoups1;
   QMenu* N2;
@@ -90,6 +91,8 @@ class Twinvir : public QMainWindow, public GameView {
   // Windows of their own, not modal.
   TListeCoups* ListeCoups = nullptr;
   TAide* Aide = nullptr;
+  // The hint's words while one is asked for, above the side indicators.
+  QLabel* Conseil = nullptr;
 
   // Events.
   void FormCreate();
@@ -138,6 +141,7 @@ class Twinvir : public QMainWindow, public GameView {
   void DernierCoup1Click();
   void CoupsPossibles1Click();
   void ListeCoups1Click();
+  void Conseil1Click();
   void ListeCoupsChoose(int record);
   void ListeCoupsHide();
   void Aide1Click();
@@ -189,6 +193,10 @@ class Twinvir : public QMainWindow, public GameView {
   void CreateHelpItem();
   void CreateAidWindows();
   void ShowAids();
+  // The hint as it stands, on the label and the board; true when it changed.
+  bool ShowHint();
+  Square hintSquare_ = 0;
+  bool hintTold_ = false;
   QRect PaintSquare(int row, int column);
   void FrameIndicator(PaintBox* box, std::int32_t colour);
   void ShowBox(QMessageBox& box);
