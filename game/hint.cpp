@@ -134,6 +134,7 @@ bool CancelsHint(Command command) {
     case Command::BoardPointer:
     case Command::IndicatorPointer:
     case Command::MoveCursor:
+    case Command::BoardPress:  // a move goes on to HumanMove, which stops it
     case Command::ChooseAid:
     case Command::ShowMoveList:
     case Command::Help:

@@ -22,8 +22,8 @@ std::string ExactHintText(Square move, std::int32_t side, std::int32_t score) {
 
 std::string EstimateHintText(Square move, const Line& line) {
   std::string text = std::string(SquareName(move).c_str()) + " : estimation du niveau 12, suite attendue";
-  for (Square square : line) {
-    if (square == NoMove) break;
+  for (int i = 0; i < EstimateLineMoves && line[i] != NoMove; ++i) {
+    const Square square = line[i];
     text += ' ';
     text += square == Pass ? std::string("passe") : std::string(SquareName(square).c_str());
   }

@@ -16,7 +16,9 @@ namespace virelle {
 std::string ExactHintText(Square move, std::int32_t side, std::int32_t score);
 
 // Before the solver reaches: "C4 : estimation du niveau 12, suite attendue
-// C4 F5 D6"; the line ends at its first NoMove, a pass written "passe".
+// C4 F5 D6", the first moves of the line (up to its first NoMove), a pass
+// written "passe".
+constexpr int EstimateLineMoves = 6;
 std::string EstimateHintText(Square move, const Line& line);
 
 }  // namespace virelle

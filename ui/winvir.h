@@ -19,6 +19,7 @@ class QLabel;
 class QMenu;
 class QMessageBox;
 class QSocketNotifier;
+class QTimer;
 
 namespace virelle {
 
@@ -197,6 +198,9 @@ class Twinvir : public QMainWindow, public GameView {
   bool ShowHint();
   Square hintSquare_ = 0;
   bool hintTold_ = false;
+  // While a hint is shown: its end, or a command that stopped it, is seen
+  // within this timer's period even when nothing else refreshes the window.
+  QTimer* hintWatch_ = nullptr;
   QRect PaintSquare(int row, int column);
   void FrameIndicator(PaintBox* box, std::int32_t colour);
   void ShowBox(QMessageBox& box);

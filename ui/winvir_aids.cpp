@@ -2,6 +2,7 @@
 // on the board, the list of moves and the help window.
 #include <QAction>
 #include <QLabel>
+#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -55,6 +56,12 @@ void Twinvir::CreateAidWindows() {
   Conseil->setWordWrap(true);
   Conseil->setTextFormat(Qt::PlainText);
   Conseil->hide();
+  hintWatch_ = new QTimer(this);
+  hintWatch_->setTimerType(Qt::PreciseTimer);
+  hintWatch_->setInterval(100);
+  connect(hintWatch_, &QTimer::timeout, this, [this] {
+    if (ShowHint()) ShowAids();
+  });
   // The list was open when the program last ended: it opens with the window.
   if (ChosenAids.moveList) QMetaObject::invokeMethod(this, [this] { ListeCoups1Click(); }, Qt::QueuedConnection);
   ChosenAids.moveList = false;
@@ -126,6 +133,8 @@ bool Twinvir::ShowHint() {
     Conseil->setText(text);
     Conseil->setAccessibleName(text);
     Conseil->setVisible(!text.isEmpty());
+    if (text.isEmpty()) hintWatch_->stop();
+    else hintWatch_->start();
   }
   hintSquare_ = square;
   // The words are told once, when they come.

@@ -331,6 +331,14 @@ TEST_F(AidsTest, TheHintIsShownMarkedAndToldUntilTheNextMove) {
   EXPECT_TRUE(Marked(HintMark).empty());
   EXPECT_EQ(window->centralWidget()->grab().toImage(), before);
 
+  // A command that refreshes nothing else, a level chosen: the hint goes too.
+  Choose(window->Conseil1);
+  AwaitHint();
+  QTRY_VERIFY(!Marked(HintMark).empty());
+  Choose(window->NiveauItems[2]);
+  QTRY_VERIFY(!window->Conseil->isVisible());
+  EXPECT_TRUE(Marked(HintMark).empty());
+
   // So does a move, another one than the hint's.
   Choose(window->Conseil1);
   EXPECT_EQ(window->Conseil->text(), QStringLiteral("Conseil\nrecherche en cours..."));
