@@ -1,6 +1,7 @@
 #include "game/commands.h"
 
 #include "game/hint.h"
+#include "game/review_flow.h"
 #include "game/state.h"
 #include "game/think_ahead.h"
 
@@ -73,12 +74,17 @@ CommandScope::CommandScope(Command command) : before_(Busy) {
   // A hint holds only until the next move or command.
   if (CancelsHint(command)) CancelHint();
   if (rule.ahead == Ahead::Stop) StopThinkingAhead();
+  // The review gives the computer's turn every core, and stops looking at
+  // positions that a command may take away.
+  if (rule.ahead == Ahead::Stop || command == Command::HumanMove) StopReview();
   if (rule.holdsBusy) Busy = true;
 }
 
 CommandScope::~CommandScope() {
   Busy = before_;
-  if (!Busy) UpdateThinkingAhead();
+  if (Busy) return;
+  UpdateThinkingAhead();
+  UpdateReview();
 }
 
 }  // namespace virelle

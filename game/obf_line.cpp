@@ -80,14 +80,14 @@ class LineReader {
   bool ReadValue(ObfValue& value) {
     const std::size_t start = at_;
     if (at_ + 2 > line_.size()) return Fail("a known value '" + std::string(line_.substr(start)) + "' is cut short");
-    const char column = static_cast<char>(std::toupper(static_cast<unsigned char>(Take())));
+    const char column = Take();
     const char row = Take();
-    if (column < 'A' || column > 'H' || row < '1' || row > '8') {
+    value.square = SquareOfName(column, row);
+    if (value.square == NoMove) {
       std::string quoted(1, '\'');
       quoted.append(line_.substr(start, 2)).append("' is not a square");
       return Fail(quoted);
     }
-    value.square = (row - '0') * 10 + (column - 'A' + 1);
     const std::string name = SquareName(value.square).c_str();
     if (AtEnd() || Peek() != ':') return Fail("no ':' after " + name);
     Take();

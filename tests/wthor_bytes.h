@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/squares.h"
+
 namespace virelle::testing {
 
 struct WthorTestGame {
@@ -40,8 +42,7 @@ inline std::string WthorDatabaseBytes(const std::vector<WthorTestGame>& games, s
     bytes += static_cast<char>(game.theoretical);
     std::size_t moves = 0;
     for (std::size_t at = 0; at + 1 < game.moves.size(); at += 2, ++moves) {
-      const int column = game.moves[at] - 'A' + 1, row = game.moves[at + 1] - '0';
-      bytes += static_cast<char>(10 * row + column);
+      bytes += static_cast<char>(SquareOfName(game.moves[at], game.moves[at + 1]));
     }
     bytes.append(60 - moves, '\0');
   }
