@@ -91,10 +91,11 @@ TAboutBox::TAboutBox() {
   Button1->setGeometry(149, 154, 82, 25);
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   setTabOrder(Button1, ProgramIcon);
-  // Read whole when the box opens: the title once, the version, the author
-  // and the date.
-  setAccessibleDescription(ProductName->text() + QStringLiteral(", ") + Version->text() + QStringLiteral(", ") +
-                           Copyright->text() + QStringLiteral(", ") + Comments->text());
+  // Read whole when the box opens, as one text: the title once, the
+  // version, the author and the date (a screen reader reads the labels of
+  // a box apart, and leaves some out).
+  Panel1->setAccessibleName(ProductName->text() + QStringLiteral(", ") + Version->text() + QStringLiteral(", ") +
+                            Copyright->text() + QStringLiteral(", ") + Comments->text());
 }
 
 void TAboutBox::showEvent(QShowEvent* event) {
@@ -140,7 +141,13 @@ class PictureAccessible : public QAccessibleWidget {
   }
 };
 
-// The title's two black copies are its shadow: drawn, never read.
+// The panel is read as the one text of the box; its labels (the title's
+// two black copies are a shadow) are drawn, never read apart.
+class PanelAccessible : public QAccessibleWidget {
+ public:
+  explicit PanelAccessible(QWidget* panel) : QAccessibleWidget(panel, QAccessible::StaticText) {}
+};
+
 class ShadowAccessible : public QAccessibleWidget {
  public:
   explicit ShadowAccessible(QWidget* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
@@ -158,7 +165,10 @@ QAccessibleInterface* AboutBoxPart(const QString&, QObject* object) {
   if (dynamic_cast<TAboutBox*>(widget->window()) == nullptr) return nullptr;
   const QString name = object->objectName();
   if (name == QLatin1String("ProgramIcon")) return new PictureAccessible(widget);
-  if (name == QLatin1String("Label2") || name == QLatin1String("Label3")) return new ShadowAccessible(widget);
+  if (name == QLatin1String("Panel1")) return new PanelAccessible(widget);
+  for (const char* label : {"ProductName", "Version", "Copyright", "Comments", "Label2", "Label3"}) {
+    if (name == QLatin1String(label)) return new ShadowAccessible(widget);
+  }
   return nullptr;
 }
 

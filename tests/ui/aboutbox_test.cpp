@@ -7,6 +7,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <string>
+#include <vector>
+
 #include "ui/bevel.h"
 #include "ui/paint_box.h"
 #include "ui/program_picture.h"
@@ -139,20 +142,23 @@ TEST_F(AboutBoxTest, TheKeyboardOpensTheAdvancedOptionsFromThePicture) {
   EXPECT_EQ(showings.count, 1);
 }
 
-// A screen reader reads the box whole as it opens, and the title once: its
-// two black copies are a shadow, not text.
-TEST_F(AboutBoxTest, TheBoxIsReadWholeAndItsTitleOnce) {
-  QAccessibleInterface* box = QAccessible::queryAccessibleInterface(aboutBox.get());
-  EXPECT_EQ(box->text(QAccessible::Description).toStdString(),
-            "Virelle Windows, Version V1.2 32 Bits, L'équipe Virelle, Parution 2026");
-  int titles = 0;
-  for (QLabel* title : {aboutBox->ProductName, aboutBox->Label2, aboutBox->Label3}) {
-    QAccessibleInterface* label = QAccessible::queryAccessibleInterface(title);
-    if (!label->state().invisible && label->text(QAccessible::Name) == QStringLiteral("Virelle Windows")) ++titles;
-  }
-  EXPECT_EQ(titles, 1);
-  EXPECT_FALSE(QAccessible::queryAccessibleInterface(aboutBox->ProductName)->state().invisible);
+// Every text a screen reader finds in the box, visible to it, in order.
+void ReadableTexts(QAccessibleInterface* iface, std::vector<std::string>& texts) {
+  if (iface == nullptr || iface->state().invisible) return;
+  if (iface->role() == QAccessible::StaticText) texts.push_back(iface->text(QAccessible::Name).toStdString());
+  for (int i = 0; i < iface->childCount(); ++i) ReadableTexts(iface->child(i), texts);
+}
+
+// A screen reader reads the box whole as it opens, each line once: one
+// text, the title's two black copies being a shadow; the picture and OK
+// are still there to reach.
+TEST_F(AboutBoxTest, TheBoxIsReadWholeEachLineOnce) {
+  std::vector<std::string> texts;
+  ReadableTexts(QAccessible::queryAccessibleInterface(aboutBox.get()), texts);
+  EXPECT_EQ(texts, std::vector<std::string>{"Virelle Windows, Version V1.2 32 Bits, L'équipe Virelle, Parution 2026"});
   EXPECT_EQ(QAccessible::queryAccessibleInterface(aboutBox->ProgramIcon)->role(), QAccessible::Graphic);
+  EXPECT_FALSE(QAccessible::queryAccessibleInterface(aboutBox->ProgramIcon)->state().invisible);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(aboutBox->Button1)->text(QAccessible::Name).toStdString(), "OK");
 }
 
 TEST_F(AboutBoxTest, OkCloses) {

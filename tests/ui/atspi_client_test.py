@@ -86,6 +86,17 @@ def keys(*words):
     subprocess.run(["xdotool"] + list(words), check=True, timeout=WAIT)
 
 
+def showing(game, role, name):
+    """Whether an object of that role and name is on the screen now."""
+    found = descendant(game, role, name)
+    return found is not None and found.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def focused(name):
+    return any(kind.startswith("object:state-changed:focused") and detail == 1 and found == name
+               for (kind, detail, role, found) in heard)
+
+
 def after_take_back(game, window, table, board):
     """A take-back and its replay told, Insert held with another key replaying
     nothing, the board's keys back after a menu left with Escape, and the
@@ -119,26 +130,34 @@ def after_take_back(game, window, table, board):
         fail("the replay was told as %r" % announcements()[-1])
 
     # A menu left with Escape: the board has the keys again at once.
-    focused = len(focused_cells())
+    cells = len(focused_cells())
     key(window, "alt+j")
-    pump(0.5, lambda: False)
+    if not pump(WAIT, lambda: showing(game, pyatspi.ROLE_MENU_ITEM, "Nouvelle partie")):
+        fail("Alt+J did not open the menu")
     key(window, "Escape")
-    pump(0.5, lambda: False)
+    if not pump(WAIT, lambda: not showing(game, pyatspi.ROLE_MENU_ITEM, "Nouvelle partie")):
+        fail("Escape did not close the menu")
     key(window, "Right")
-    if not pump(WAIT, lambda: len(focused_cells()) > focused):
+    if not pump(WAIT, lambda: len(focused_cells()) > cells):
         fail("after the menu left with Escape the board did not take the keys back")
 
     # The About box by its menu, Tab to its picture, Ctrl+Enter: the options.
     key(window, "alt+question")
-    pump(0.5, lambda: False)
+    if not pump(WAIT, lambda: showing(game, pyatspi.ROLE_MENU_ITEM, "A propos...")):
+        fail("Alt+? did not open its menu")
     key(window, "a")
     if not pump(WAIT, lambda: descendant(game, pyatspi.ROLE_DIALOG, "A propos de Virelle Windows") is not None):
         fail("the About box did not open")
     about = descendant(game, pyatspi.ROLE_DIALOG, "A propos de Virelle Windows")
-    if about.description != "Virelle Windows, Version V1.2 32 Bits, L'équipe Virelle, Parution 2026":
-        fail("the About box is described as %r" % about.description)
+    texts = [o.name for o in pyatspi.findAllDescendants(about, lambda o: o.getRole() == pyatspi.ROLE_LABEL
+                                                         and o.getState().contains(pyatspi.STATE_SHOWING))]
+    if texts != ["Virelle Windows, Version V1.2 32 Bits, L'équipe Virelle, Parution 2026"]:
+        fail("the About box reads %r" % texts)
+    if not pump(WAIT, lambda: focused("OK")):
+        fail("the About box did not open with OK")
     keys("key", "Tab")
-    pump(0.5, lambda: False)
+    if not pump(WAIT, lambda: focused("Image de Virelle Windows")):
+        fail("Tab did not reach the About box's picture")
     keys("key", "ctrl+Return")
     if not pump(WAIT, lambda: descendant(game, pyatspi.ROLE_DIALOG, "Options avancées") is not None):
         fail("Ctrl+Enter on the About box's picture did not open the advanced options")
@@ -208,10 +227,31 @@ def main():
     # The aids by the keys: the last move named on its cell, and the list of
     # moves, a list whose items are the moves.
     key(window, "alt+i")
+    pump(WAIT, lambda: showing(game, pyatspi.ROLE_MENU_ITEM, "Marquer le dernier coup"))
     key(window, "m")
     if not pump(WAIT, lambda: cell.name == square + ", blanc, dernier coup"):
         fail("with its mark the last move %s is named %r" % (square, cell.name))
+    # A hint by its key: the words on a label and told by the notification.
+    key(window, "F2")
+    hints = []
+
+    def look_for_hint():
+        label = pyatspi.findDescendant(game, lambda o: o.getRole() == pyatspi.ROLE_LABEL
+                                       and o.name.startswith("Conseil\n") and "recherche" not in o.name)
+        if label is not None:
+            hints.append(label.name)
+            return True
+        return False
+
+    if not pump(WAIT, look_for_hint):
+        fail("no hint could be read")
+    words = hints[0][len("Conseil\n"):]
+    if " : estimation du niveau 12, suite attendue " not in words:
+        fail("the hint reads %r" % words)
+    if not pump(WAIT, lambda: words in announcements()):
+        fail("the hint %r was not told: %r" % (words, announcements()))
     key(window, "alt+i")
+    pump(WAIT, lambda: showing(game, pyatspi.ROLE_MENU_ITEM, "Liste des coups"))
     key(window, "l")
     found = []
 
