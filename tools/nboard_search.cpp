@@ -410,6 +410,8 @@ void NboardSearch::Stop() {
   runner_->Await();
 }
 
+void NboardSearch::Wait() { runner_->Await(); }
+
 void NboardSearch::Hurry() { work_->Hurry(); }
 
 bool NboardSearch::Ended() const { return runner_->Ended(); }

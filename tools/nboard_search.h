@@ -100,6 +100,8 @@ class NboardSearch {
   // Stops a running search (its answer is never taken) and waits for it to
   // end: milliseconds, whatever the level.
   void Stop();
+  // Waits until a running search has ended by itself.
+  void Wait();
   // A choice under a clock ends now with the deepest level it finished.
   void Hurry();
   bool Ended() const;
