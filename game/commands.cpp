@@ -1,5 +1,6 @@
 #include "game/commands.h"
 
+#include "game/review_flow.h"
 #include "game/state.h"
 #include "game/think_ahead.h"
 
@@ -69,12 +70,17 @@ bool MayRun(Command command) { return !Busy || RuleOf(command).actsWhileBusy; }
 CommandScope::CommandScope(Command command) : before_(Busy) {
   const CommandRule& rule = RuleOf(command);
   if (rule.ahead == Ahead::Stop) StopThinkingAhead();
+  // The review gives the computer's turn every core, and stops looking at
+  // positions that a command may take away.
+  if (rule.ahead == Ahead::Stop || command == Command::HumanMove) StopReview();
   if (rule.holdsBusy) Busy = true;
 }
 
 CommandScope::~CommandScope() {
   Busy = before_;
-  if (!Busy) UpdateThinkingAhead();
+  if (Busy) return;
+  UpdateThinkingAhead();
+  UpdateReview();
 }
 
 }  // namespace virelle

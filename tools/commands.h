@@ -19,5 +19,6 @@ int ExportCommand(Arguments arguments);
 int ImportCommand(Arguments arguments);
 int NboardCommand(Arguments arguments);
 int WthorCommand(Arguments arguments);
+int AnalyseCommand(Arguments arguments);
 
 }  // namespace virelle::tool

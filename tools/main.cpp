@@ -38,6 +38,11 @@ constexpr const char* Usage =
     "      of the three adds each answer's wait and a summary of the waits\n"
     "  load FILE\n"
     "      load a saved game as the game does and print the resulting state\n"
+    "  analyse FILE [--rule game|world] [--threads T]\n"
+    "      review a saved game: for each move its value, the best move's and the\n"
+    "      discs lost, exact from 24 empty squares on (else the level-12 choice's\n"
+    "      estimate), then each side's worst mistakes; the game's own rule\n"
+    "      (empty squares for nobody) unless --rule world\n"
     "  bench [--runs N] [--threads T]\n"
     "      run the built-in suite of searches with both forms, N times each (default 3),\n"
     "      and the fast form with T threads too; print the fastest run of each\n"
@@ -78,7 +83,7 @@ constexpr Command Commands[] = {
     {"perft", PerftCommand}, {"search", SearchCommand}, {"solve", SolveCommand}, {"bench", BenchCommand},
     {"play", PlayCommand},   {"load", LoadCommand},
     {"export", ExportCommand}, {"import", ImportCommand}, {"nboard", NboardCommand},
-    {"wthor", WthorCommand},
+    {"wthor", WthorCommand}, {"analyse", AnalyseCommand},
 };
 
 bool IsHelp(std::string_view argument) {

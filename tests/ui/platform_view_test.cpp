@@ -303,9 +303,11 @@ TEST_F(PlatformViewTest, WaitRunsWindowMessagesUntilItsTimeIsUp) {
 // The bounded wait for the search: window messages run until the search
 // wakes the view or the time is up; a wake that came before returns at once.
 TEST_F(PlatformViewTest, TheBoundedWaitForTheSearchEndsAtItsWakeOrItsTime) {
-  // No other search may wake the view meanwhile.
+  // No other search may wake the view meanwhile: the ahead-searches end,
+  // and the wakes their ends gave are taken.
   StopThinkingAhead();
   AwaitThinkingAhead();
+  QTest::qWait(50);
   TakeSearchWake();
   QElapsedTimer clock;
   bool ran = false;
