@@ -18,6 +18,7 @@
 #include "engine/select.h"
 #include "engine/selection.h"
 #include "engine/world_score.h"
+#include "game/game_review.h"
 #include "tools/search_command.h"
 
 namespace virelle::tool {
@@ -126,6 +127,7 @@ class NboardWork {
   void Stop() {
     stopped_.store(true);
     context_.Stop();
+    appraiser_.Stop();
     std::lock_guard lock(stopLock_);
     stop_.request_stop();
   }
@@ -138,6 +140,7 @@ class NboardWork {
   }
 
   void Rearm() {
+    appraiser_.Rearm();
     stopped_.store(false);
     hurried_.store(false);
     context_.shared.stop.store(false);
@@ -158,21 +161,15 @@ class NboardWork {
   }
 
   // The best move and its line by the solver, or only whether the side to
-  // move wins; `limit` seconds at most (0: none), after which `stopped`.
-  SolveResult Solve(const PositionValue& position, SolveMode mode, bool everyMove, double limit = 0) {
+  // move wins.
+  SolveResult Solve(const PositionValue& position, SolveMode mode, bool everyMove) {
     SolveRequest request;
     request.position = position;
     request.rule = ScoringRule::World;
     request.mode = mode;
     request.everyMove = everyMove;
     request.threads = SearchThreads;
-    std::stop_source timeUp;
-    std::stop_token stop = StopToken();
-    std::stop_callback relay(stop, [&timeUp] { timeUp.request_stop(); });
-    const SteadyClock::time_point start = SteadyClock::now();
-    const SolveResult result = solver_.Solve(request, timeUp.get_token(), [&](const SolveProgress&) {
-      if (limit > 0 && SecondsSince(start) > limit) timeUp.request_stop();
-    });
+    const SolveResult result = solver_.Solve(request, StopToken());
     nodes_ += result.nodes;
     return result;
   }
@@ -187,8 +184,7 @@ class NboardWork {
   // finds it about depth plies deep, or the solver up to `exactEmpties`.
   // Where the selection chooses without a search (a pass, a lone move) the
   // value is that of the position after it.
-  NboardValue ValueOf(const PositionValue& position, std::int32_t depth, std::int32_t exactEmpties,
-                      double solveLimit = 0) {
+  NboardValue ValueOf(const PositionValue& position, std::int32_t depth, std::int32_t exactEmpties) {
     NboardValue value;
     if (position.IsOver()) {
       value.kind = NboardValueKind::Exact;
@@ -196,7 +192,7 @@ class NboardWork {
       return value;
     }
     if (position.Empties() <= exactEmpties) {
-      const SolveResult solved = Solve(position, SolveMode::Exact, false, solveLimit);
+      const SolveResult solved = Solve(position, SolveMode::Exact, false);
       if (!solved.stopped) {
         value.move = solved.move;
         value.kind = NboardValueKind::Exact;
@@ -207,7 +203,7 @@ class NboardWork {
       if (Stopped()) return value;
     }
     if (position.MustPass()) {
-      NboardValue next = ValueOf(position.After(Pass), depth, exactEmpties, solveLimit);
+      NboardValue next = ValueOf(position.After(Pass), depth, exactEmpties);
       next.discs = -next.discs;
       next.line = "PA" + next.line;
       next.move = Pass;
@@ -224,7 +220,7 @@ class NboardWork {
       return value;
     }
     const Square move = result.square;
-    NboardValue next = ValueOf(position.After(move), depth - 1, exactEmpties, solveLimit);
+    NboardValue next = ValueOf(position.After(move), depth - 1, exactEmpties);
     next.discs = -next.discs;
     next.line = MoveText(move) + next.line;
     next.move = move;
@@ -367,20 +363,24 @@ class NboardWork {
     return scored;
   }
 
-  // `analyze`: each position's value, from the end of the game back to its
-  // start, so that the exact ones come first.
+  // `analyze`: each position's value, as the review of a game finds it
+  // (the same appraisal) at the depth asked, from the end of the game back
+  // to its start, so that the exact ones come first.
   void Analyse(const NboardRequest& request, RefreshOut<NboardWork>& out) {
     for (int index = static_cast<int>(request.positions.size()) - 1; index >= 0; --index) {
       const PositionValue& position = request.positions[static_cast<std::size_t>(index)];
-      const NboardValue value =
-          ValueOf(position, request.depth, NboardAnalysisEmpties, NboardAnalysisSolveSeconds);
-      if (Stopped()) return;
-      out(NboardAnalysisLine{index, value.discs});
+      AppraisalReach reach;
+      reach.exactEmpties = NboardAnalysisEmpties;
+      reach.level = LevelForDepth(request.depth, DiscsOf(position));
+      const PositionAppraisal appraisal = appraiser_.Appraise(position, ScoringRule::World, reach);
+      if (Stopped() || appraisal.stopped) return;
+      out(NboardAnalysisLine{index, static_cast<double>(appraisal.value)});
     }
   }
 
   SelectionContext context_;
   EndgameSolver solver_;
+  PositionAppraiser appraiser_{0};
   SteadyClock::time_point start_;
   std::int64_t nodes_ = 0;
   std::atomic<bool> stopped_ = false;

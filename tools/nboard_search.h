@@ -27,12 +27,11 @@ namespace virelle::tool {
 // Up to this many empty squares a hint is every move's exact value, then
 // up to NboardWinLossEmpties only whether each wins, draws or loses; the
 // computer's choice is told with its exact value up to NboardExactEmpties,
-// and `analyze` solves positions up to NboardAnalysisEmpties, each within
-// NboardAnalysisSolveSeconds (else the estimate stands).
+// and `analyze` solves positions up to NboardAnalysisEmpties (within about a
+// second each), appraising them as the review of a game does.
 constexpr std::int32_t NboardExactEmpties = 18;
 constexpr std::int32_t NboardWinLossEmpties = 20;
 constexpr std::int32_t NboardAnalysisEmpties = 20;
-constexpr double NboardAnalysisSolveSeconds = 2.0;
 
 // The level whose horizon, with this many discs on the board, is nearest to
 // depth (a search to the end counting as the number of empty squares); the
