@@ -1,5 +1,6 @@
 #include "game/commands.h"
 
+#include "game/hint.h"
 #include "game/review_flow.h"
 #include "game/state.h"
 #include "game/think_ahead.h"
@@ -51,6 +52,7 @@ constexpr CommandRule CommandRules[] = {
     {Command::ShowMoveList, true, Ahead::Keep, false},
     {Command::GoToRecord, false, Ahead::Keep, false},
     {Command::Help, true, Ahead::Keep, false},
+    {Command::Hint, false, Ahead::Keep, false},
     {Command::Quit, true, Ahead::Keep, false},
 };
 
@@ -69,6 +71,8 @@ bool MayRun(Command command) { return !Busy || RuleOf(command).actsWhileBusy; }
 // ahead waits for the operation's end.
 CommandScope::CommandScope(Command command) : before_(Busy) {
   const CommandRule& rule = RuleOf(command);
+  // A hint holds only until the next move or command.
+  if (CancelsHint(command)) CancelHint();
   if (rule.ahead == Ahead::Stop) StopThinkingAhead();
   // The review gives the computer's turn every core, and stops looking at
   // positions that a command may take away.

@@ -30,6 +30,7 @@ enum class Command {
   ShowMoveList,       // the list of moves opened or closed
   GoToRecord,         // a move chosen in the list: a walk of undos and redos
   Help,               // the help window
+  Hint,               // a hint for the person to move
   Quit,
 };
 

@@ -15,6 +15,7 @@
 
 #include "game/flow.h"
 #include "ui/bevel.h"
+#include "game/hint.h"
 #include "ui/fonts.h"
 #include "ui/liste_coups.h"
 #include "ui/menu_style.h"
@@ -165,6 +166,7 @@ Twinvir::~Twinvir() {
   // A window destroyed without closing (as in the tests) first stops the
   // searches, which then wake nothing of it.
   StopSearches();
+  CancelHint();
   // The list goes with the window's children: its going must not reach the handlers.
   if (ListeCoups != nullptr) ListeCoups->onHide = nullptr;
   // The boxes go with QWidget's part of the window, after this one: the

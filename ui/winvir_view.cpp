@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "game/flow.h"
+#include "game/hint.h"
 #include "game/search_wake.h"
 #include "game/think_ahead.h"
 #include "game/state.h"
@@ -171,6 +172,8 @@ void Twinvir::SearchWakeActivated() {
   ReadSearchWakeDescriptor();
   if (searchWait_ != nullptr) searchWait_->quit();
   FollowThinkingAhead();
+  // A hint's end wakes the window too.
+  if (ShowHint()) ShowAids();
 }
 
 void Twinvir::RunWait(QEventLoop& loop) {
@@ -214,6 +217,7 @@ void Twinvir::closeEvent(QCloseEvent* event) {
 void Twinvir::FormClose() {
   if (Closing) return;
   CloseGame();
+  CancelHint();
   // Whatever the game flow still runs shows nothing more and waits no longer.
   EndWaits();
   if (openBox_) openBox_->done(QMessageBox::Ok);
