@@ -126,7 +126,8 @@ def after_take_back(game, window, table, board):
     # replays nothing; pressed and released alone, it replays.
     told = len(announcements())
     keys("keydown", "Insert", "key", "F11", "keyup", "Insert")
-    pump(1, lambda: False)
+    # Time for a replay to be told, were there one, even on a loaded machine.
+    pump(3, lambda: False)
     if table.getAccessibleAt(2, 3).name != "D3, vide, coup possible" or len(announcements()) != told:
         fail("Insert held with F11 replayed: D3 is %r, told %r" % (table.getAccessibleAt(2, 3).name,
                                                                     announcements()[told:]))
