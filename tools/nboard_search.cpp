@@ -233,20 +233,29 @@ class NboardWork {
     NboardAnswer answer;
     const PositionValue& position = request.position;
     const std::int32_t discs = DiscsOf(position);
+    bool hurriedOut = false;
     if (HorizonFor(request.level, discs) >= ExhaustiveDepth) {
       const SolveResult solved = Solve(position, SolveMode::Exact, false);
-      NboardValue value;
-      value.move = solved.move;
-      value.kind = NboardValueKind::Exact;
-      value.discs = solved.score;
-      value.line = LineText(solved);
-      answer.values.push_back(value);
-      answer.level = request.level;
-      answer.stopped = solved.stopped;
-      return answer;
+      hurriedOut = solved.stopped && hurried_.load() && !Stopped();
+      if (!hurriedOut) {
+        NboardValue value;
+        value.move = solved.move;
+        value.kind = NboardValueKind::Exact;
+        value.discs = solved.score;
+        value.line = LineText(solved);
+        answer.values.push_back(value);
+        answer.level = request.level;
+        answer.stopped = solved.stopped;
+        return answer;
+      }
     }
     SelectionResult chosen;
-    if (request.budget <= 0) {
+    if (hurriedOut) {
+      // The clock ran out before the solver ended: the first level answers.
+      context_.shared.stop.store(false);
+      chosen = Select(position, 1, request.openingDraw);
+      answer.level = 1;
+    } else if (request.budget <= 0) {
       chosen = Select(position, request.level, request.openingDraw);
       answer.level = request.level;
     } else {
@@ -380,7 +389,7 @@ class NboardWork {
 
   SelectionContext context_;
   EndgameSolver solver_;
-  PositionAppraiser appraiser_{0};
+  PositionAppraiser appraiser_{SearchThreads};
   SteadyClock::time_point start_;
   std::int64_t nodes_ = 0;
   std::atomic<bool> stopped_ = false;
