@@ -49,6 +49,7 @@ constexpr CommandRule CommandRules[] = {
     // record is made of undos and redos, each through the gate itself.
     {Command::ChooseAid, true, Ahead::Keep, false},
     {Command::ShowMoveList, true, Ahead::Keep, false},
+    {Command::ShowReview, true, Ahead::Keep, false},
     {Command::GoToRecord, false, Ahead::Keep, false},
     {Command::Help, true, Ahead::Keep, false},
     {Command::Quit, true, Ahead::Keep, false},

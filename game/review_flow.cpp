@@ -20,6 +20,7 @@ struct WindowReview {
   bool cancelled = false;
   int threads = 0;
   int taken = 0;  // appraisals taken from the runner since the start
+  bool wasRunning = false;  // at the last follow
 };
 
 WindowReview& TheReview() {
@@ -115,7 +116,11 @@ void UpdateReview() {
 
 bool FollowReview() {
   WindowReview& review = TheReview();
-  return TakeAppraisals(review);
+  const bool taken = TakeAppraisals(review);
+  const bool running = ReviewRunning();
+  const bool changed = taken || running != review.wasRunning;
+  review.wasRunning = running;
+  return changed;
 }
 
 bool ReviewRunning() {

@@ -26,6 +26,7 @@ class Bevel;
 class PaintBox;
 class TAide;
 class TListeCoups;
+class TAnalysePartie;
 enum class PointerButton;
 
 // The application's title: the main window's caption and that of the
@@ -84,11 +85,13 @@ class Twinvir : public QMainWindow, public GameView {
   QAction* CoupsPossibles1;
   QAction* N5;
   QAction* ListeCoups1;
+  QAction* AnalysePartie1;
   QMenu* N2;
   QAction* Aide1;
   QAction* Apropos1;
   // Windows of their own, not modal.
   TListeCoups* ListeCoups = nullptr;
+  TAnalysePartie* AnalysePartie = nullptr;
   TAide* Aide = nullptr;
 
   // Events.
@@ -140,6 +143,12 @@ class Twinvir : public QMainWindow, public GameView {
   void ListeCoups1Click();
   void ListeCoupsChoose(int record);
   void ListeCoupsHide();
+  void AnalysePartie1Click();
+  void AnalysePartieChoose(int record);
+  void AnalysePartieCancel();
+  void AnalysePartieHide();
+  // The review window, when it is open, shows the review as it stands.
+  void ShowReviewWindow();
   void Aide1Click();
   // The main window back (winvir_focus.cpp): active again, its menu closed,
   // a dialog or a box over it closed. The board takes the focus.

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "game/flow.h"
+#include "game/review_flow.h"
 #include "game/search_wake.h"
 #include "game/think_ahead.h"
 #include "game/state.h"
@@ -171,6 +172,7 @@ void Twinvir::SearchWakeActivated() {
   ReadSearchWakeDescriptor();
   if (searchWait_ != nullptr) searchWait_->quit();
   FollowThinkingAhead();
+  if (FollowReview()) ShowReviewWindow();
 }
 
 void Twinvir::RunWait(QEventLoop& loop) {
