@@ -14,6 +14,7 @@
 #include "game/state.h"
 #include "ui/analyse_partie.h"
 #include "ui/courbe_analyse.h"
+#include "ui/review_text.h"
 #include "window_fixture.h"
 
 namespace virelle {
@@ -132,6 +133,36 @@ TEST_F(ReviewWindowTest, TheGameGoesOnWhileItReviewsAndAMoveRestartsIt) {
   ASSERT_TRUE(AwaitReview());
   window->ShowReviewWindow();
   EXPECT_EQ(review()->Progression->value(), 6);
+}
+
+}  // namespace
+}  // namespace virelle
+
+namespace virelle {
+namespace {
+
+// White's B7 and E1, Black's F2 and A3 from 15 empty squares: four
+// mistakes, told in the order of the game with the curve around each.
+TEST(ReviewText, TheCurveIsToldWithItsTurningPoints) {
+  TextGame game;
+  std::string error;
+  ASSERT_TRUE(ReadGameText("-OOO-----OOXO--X-OOOXOX-XXXOOXOXXXOOOOXXXOXOXOOXO-XXXXOX--XO-O-O O; B7 F2 E1 A3", game,
+                           error))
+      << error;
+  PositionAppraiser appraiser(2);
+  AppraisalCache cache;
+  ASSERT_TRUE(AppraiseGame(game, ScoringRule::Game, appraiser, cache));
+  const GameReview review = AssembleReview(game, ScoringRule::Game, cache);
+  EXPECT_EQ(CurveDescription(review),
+            "Courbe de l'évaluation, du côté des Noirs, en pions. Au départ -12, à la fin +10. Exacte partout. "
+            "Tournants : coup 1, les Blancs : B7, de -12 à +22 ; coup 2, les Noirs : F2, de +22 à +8 ; "
+            "coup 3, les Blancs : E1, de +8 à +16 ; coup 4, les Noirs : A3, de +16 à +10.");
+  EXPECT_EQ(WorstMistakesText(review),
+            "Les pires coups :\n"
+            "Coup 2, les Noirs : F2 au lieu de E1, 14 pions perdus\n"
+            "Coup 4, les Noirs : A3 au lieu de F1, 6 pions perdus\n"
+            "Coup 1, les Blancs : B7 au lieu de G8, 34 pions perdus\n"
+            "Coup 3, les Blancs : E1 au lieu de H3, 8 pions perdus");
 }
 
 }  // namespace
