@@ -10,8 +10,9 @@
 //     the later moves shared out among threads once the first is done;
 //   - middle nodes: fastest first, no table;
 //   - the last FewEmpties squares: each empty square tried in turn, those of
-//     regions with an odd number of empty squares first (parity), and the
-//     last square counted without playing it.
+//     regions with an odd number of empty squares first (parity), the last
+//     two without a move list, and the last square counted without playing
+//     it.
 #pragma once
 
 #include <algorithm>
@@ -237,6 +238,43 @@ int SolveFew(Worker& worker, Bitboard player, Bitboard opponent, int alpha, int 
 template <>
 inline int SolveFew<1>(Worker& worker, Bitboard player, Bitboard opponent, int, int) {
   return LastSquare(worker, player, LowestBit(~(player | opponent)));
+}
+
+// Two empty squares: each tried in turn for the side to move, else for the
+// other side, without listing moves.
+template <>
+inline int SolveFew<2>(Worker& worker, Bitboard player, Bitboard opponent, int alpha, int beta) {
+  CountNode(worker);
+  const Bitboard empty = ~(player | opponent);
+  const int first = LowestBit(empty), second = LowestBit(empty & (empty - 1));
+  int best = -Infinity;
+  if (NeighbourMasks[first] & opponent) {
+    const Bitboard flips = Flips(first, player, opponent);
+    if (flips) {
+      best = -LastSquare(worker, opponent ^ flips, second);
+      if (best >= beta) return best;
+    }
+  }
+  if (NeighbourMasks[second] & opponent) {
+    const Bitboard flips = Flips(second, player, opponent);
+    if (flips) best = std::max(best, -LastSquare(worker, opponent ^ flips, first));
+  }
+  if (best > -Infinity) return best;
+  // A pass: the other side's best is the worst for the side to move.
+  int worst = Infinity;
+  if (NeighbourMasks[first] & player) {
+    const Bitboard flips = Flips(first, opponent, player);
+    if (flips) {
+      worst = LastSquare(worker, player ^ flips, second);
+      if (worst <= alpha) return worst;
+    }
+  }
+  if (NeighbourMasks[second] & player) {
+    const Bitboard flips = Flips(second, opponent, player);
+    if (flips) worst = std::min(worst, LastSquare(worker, player ^ flips, first));
+  }
+  if (worst < Infinity) return worst;
+  return FinalScore(worker, player, opponent);
 }
 
 // The squares of the regions with an odd number of empty squares.
@@ -476,11 +514,14 @@ inline void LeaveSplit(SplitPoint& split) {
 }
 
 // A thread with nothing to do helps where it can.
+// It counts as idle only while it looks for work.
 bool Help(Worker& worker) {
   SplitPoint* const split = FindWork(worker, nullptr);
   if (!split) return false;
+  worker.shared->idle.fetch_sub(1, std::memory_order_relaxed);
   WorkAt(worker, *split);
   LeaveSplit(*split);
+  worker.shared->idle.fetch_add(1, std::memory_order_relaxed);
   return true;
 }
 
@@ -513,7 +554,11 @@ inline int SplitMoves(Worker& worker, Bitboard player, Bitboard opponent, const 
   }
   worker.splitCount.store(depth + 1, std::memory_order_release);
   WorkAt(worker, split);
-  // Help the helpers below, until the last has left.
+  // Help the helpers below, until the last has left. Meanwhile the owner
+  // counts as idle, so that they share their moves with it: every split
+  // point a helper of this one opens lies below it.
+  Shared& shared = *worker.shared;
+  bool idle = false;
   for (;;) {
     {
       std::lock_guard lock(split.mutex);
@@ -522,14 +567,21 @@ inline int SplitMoves(Worker& worker, Bitboard player, Bitboard opponent, const 
         break;
       }
     }
+    if (!idle) {
+      shared.idle.fetch_add(1, std::memory_order_relaxed);
+      idle = true;
+    }
     SplitPoint* const below = FindWork(worker, &split);
     if (below) {
+      shared.idle.fetch_sub(1, std::memory_order_relaxed);
+      idle = false;
       WorkAt(worker, *below);
       LeaveSplit(*below);
     } else {
       Pause();
     }
   }
+  if (idle) shared.idle.fetch_sub(1, std::memory_order_relaxed);
   worker.splitCount.store(depth, std::memory_order_release);
   return split.best.load(std::memory_order_relaxed);
 }
@@ -639,7 +691,12 @@ int SearchRoot(Worker& worker, Bitboard player, Bitboard opponent, const std::ui
   int best = -Infinity, bestBit = NoBit;
   for (int i = 0; i < count; ++i) {
     const int window = values ? alpha : std::max(alpha, best);
-    if (i > 0 && MaySplit(worker, std::max(empties, SplitEmpties), count - i)) {
+    // The root's moves are shared out only when each is searched on the
+    // whole window: otherwise a thread that searches a later move against
+    // a best score that the move before it is about to raise wastes a whole
+    // subtree (measured: twice the nodes of one thread), and the nodes
+    // below the root share theirs anyway.
+    if (i > 0 && values && MaySplit(worker, std::max(empties, SplitEmpties), count - i)) {
       const int packed = SplitMoves(worker, player, opponent, list, i, window, beta, empties, PackBest(best, bestBit),
                                     values ? values + i : nullptr);
       if (ScoreOf(packed) > best) {

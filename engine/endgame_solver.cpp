@@ -196,10 +196,30 @@ struct EndgameSolver::Impl {
     std::array<std::uint8_t, MaxMoves> moves{};
     const int count = build.orderRoot(workers[0], player, opponent, moves);
     std::array<std::int8_t, MaxMoves> values{};
-    int value = build.searchRoot(workers[0], player, opponent, moves.data(), count, alpha, beta,
-                                 request.everyMove ? values.data() : nullptr);
-    const int best = shared.rootBest.load(std::memory_order_relaxed);
+    int value = 0, best = endgame::PackedNone;
+    if (request.everyMove || winDrawLoss) {
+      value = build.searchRoot(workers[0], player, opponent, moves.data(), count, alpha, beta,
+                               request.everyMove ? values.data() : nullptr);
+      best = shared.rootBest.load(std::memory_order_relaxed);
+    } else {
+      // Null windows closing in on the score, the table keeping what each
+      // found; the best move is the one that last beat its window.
+      int lower = -64, upper = 64, guess = 0;
+      while (lower < upper && !Stopped()) {
+        const int test = std::max(guess, lower + 1);
+        value = build.searchRoot(workers[0], player, opponent, moves.data(), count, test - 1, test, nullptr);
+        if (value >= test) {
+          lower = value;
+          best = shared.rootBest.load(std::memory_order_relaxed);
+        } else {
+          upper = value;
+        }
+        guess = value;
+      }
+      value = lower;
+    }
     const int bestBit = (best & 0xFF) != NoBit ? best & 0xFF : moves[0];
+    if (!Stopped()) shared.rootBest.store((value + 128) << 8 | bestBit, std::memory_order_relaxed);
     result.move = passed ? Pass : SquareOfBit(bestBit);
     if (Stopped()) {
       result.stopped = true;
@@ -254,6 +274,17 @@ EndgameSolver::EndgameSolver(std::size_t tableMegabytes) : impl_(std::make_uniqu
 EndgameSolver::~EndgameSolver() = default;
 
 std::size_t EndgameSolver::TableBytes() const { return impl_->table.size() * sizeof(TableBucket); }
+
+void EndgameSolver::ClearTable() {
+  std::lock_guard solveLock(impl_->solveMutex);
+  for (TableBucket& bucket : impl_->table) {
+    for (endgame::TableEntry& entry : bucket.entries) {
+      entry.player.store(0, std::memory_order_relaxed);
+      entry.opponent.store(0, std::memory_order_relaxed);
+      entry.data.store(0, std::memory_order_relaxed);
+    }
+  }
+}
 
 SolveResult EndgameSolver::Solve(const SolveRequest& request, std::stop_token stop,
                                  const SolveProgressCallback& progress) {

@@ -97,6 +97,10 @@ class EndgameSolver {
 
   std::size_t TableBytes() const;
 
+  // Forgets every position the table holds, so that the next solve starts
+  // from nothing (a benchmark times each solve so). Not while a solve runs.
+  void ClearTable();
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

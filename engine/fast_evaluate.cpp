@@ -15,7 +15,7 @@ std::array<std::array<std::int16_t, 256>, 8> RowWeightSums{};
 std::array<std::array<std::int16_t, 256>, 2> CentreWeightSums{};
 std::array<EdgeEntry, EdgeConfigurations> EdgeTable{};
 std::array<std::array<std::int16_t, RingConfigurations>, RingRules> RingTable{};
-thread_local constinit std::array<std::array<EdgeMemoEntry, 1 << EdgeMemoBits>, 4> EdgeMemo{};
+thread_local constinit EdgeMemoEntry EdgeMemo[4][1 << EdgeMemoBits]{};
 thread_local constinit bool EdgeMemoCleared = false;
 
 namespace {
@@ -170,7 +170,8 @@ void BuildFastEvaluationTables() {
 
 void ClearEdgeMemo() {
   // No square holds both colours: no position has this key.
-  for (auto& memos : EdgeMemo) memos.fill({~std::uint32_t{0}, 0});
+  for (auto& memos : EdgeMemo)
+    for (EdgeMemoEntry& memo : memos) memo = {~std::uint32_t{0}, 0};
   EdgeMemoCleared = true;
 }
 

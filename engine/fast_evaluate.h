@@ -145,7 +145,11 @@ struct EdgeMemoEntry {
   std::int32_t sum;
 };
 // Each thread keeps its own memo, cleared the first time the thread uses it.
-extern thread_local constinit std::array<std::array<EdgeMemoEntry, 1 << EdgeMemoBits>, 4> EdgeMemo;
+// A plain array: through std::array's operator[], the check of the
+// sanitizers' build that the thread's array is not null is miscompiled by
+// GCC 12 (it branches on the flags of another instruction) and reports a
+// null pointer that is none.
+extern thread_local constinit EdgeMemoEntry EdgeMemo[4][1 << EdgeMemoBits];
 extern thread_local constinit bool EdgeMemoCleared;
 void ClearEdgeMemo();
 inline void EnsureEdgeMemo() {

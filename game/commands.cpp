@@ -1,5 +1,6 @@
 #include "game/commands.h"
 
+#include "game/hint.h"
 #include "game/review_flow.h"
 #include "game/state.h"
 #include "game/think_ahead.h"
@@ -52,6 +53,7 @@ constexpr CommandRule CommandRules[] = {
     {Command::ShowReview, true, Ahead::Keep, false},
     {Command::GoToRecord, false, Ahead::Keep, false},
     {Command::Help, true, Ahead::Keep, false},
+    {Command::Hint, false, Ahead::Keep, false},
     {Command::Quit, true, Ahead::Keep, false},
 };
 
@@ -70,10 +72,12 @@ bool MayRun(Command command) { return !Busy || RuleOf(command).actsWhileBusy; }
 // ahead waits for the operation's end.
 CommandScope::CommandScope(Command command) : before_(Busy) {
   const CommandRule& rule = RuleOf(command);
+  // A hint holds only until the next move or command.
+  if (CancelsHint(command)) CancelHint();
   if (rule.ahead == Ahead::Stop) StopThinkingAhead();
-  // The review gives the computer's turn every core, and stops looking at
-  // positions that a command may take away.
-  if (rule.ahead == Ahead::Stop || command == Command::HumanMove) StopReview();
+  // The review gives the computer's turn and the hint every core, and stops
+  // looking at positions that a command may take away.
+  if (rule.ahead == Ahead::Stop || command == Command::HumanMove || command == Command::Hint) StopReview();
   if (rule.holdsBusy) Busy = true;
 }
 

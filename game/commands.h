@@ -31,6 +31,7 @@ enum class Command {
   ShowReview,         // the review of the game opened, closed, stopped or resumed
   GoToRecord,         // a move chosen in the list: a walk of undos and redos
   Help,               // the help window
+  Hint,               // a hint for the person to move
   Quit,
 };
 

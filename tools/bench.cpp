@@ -182,10 +182,13 @@ int BenchCommand(Arguments arguments) {
     }
     if (!IsOptionArgument(argument))
       throw CommandLineError("bench: unexpected argument '" + std::string(argument) + "'");
-    const Option option = TakeOption(arguments, i, "bench", {"--runs", "--threads", "--obf"});
+    const Option option = TakeOption(arguments, i, "bench", {"--runs", "--threads", "--obf", "--table"});
     if (option.name == "--runs") {
       runs = static_cast<int>(ParseWholeNumber(option.value, 1, 20, "bench: runs"));
       runsGiven = true;
+    } else if (option.name == "--table") {
+      EndgameBenchTableMegabytes = ParseTableMegabytes(option.value, "bench");
+      endgame = true;
     } else if (option.name == "--obf") {
       suite = option.value;
       endgame = true;

@@ -42,6 +42,7 @@ Timing TimeProblem(EndgameSolver& solver, const ObfProblem& problem, int threads
   for (int run = 0; run < runs; ++run) {
     SolveRequest request = RequestOfCells(problem.cells, problem.sideToMove);
     request.threads = threads;
+    solver.ClearTable();  // each run from nothing, outside the timing
     const SolveResult result = solver.Solve(request);
     timing.matches = timing.matches && CheckKnownValues(problem, result, request) == ObfCheck::Matches;
     if (run == 0 || result.seconds < timing.seconds) {
@@ -93,6 +94,8 @@ bool PositionOfGame(std::uint64_t seed, int openingPlies, int empties, Position&
 
 }  // namespace
 
+std::size_t EndgameBenchTableMegabytes = EndgameSolver::DefaultTableMegabytes;
+
 int NewEndgameSuite(int threads, std::FILE* out) {
   std::fprintf(out, "%% The endgame benchmark's suite: games of the computer at level 3 after a few\n");
   std::fprintf(out, "%% random moves, made by `virelle-engine bench --new-endgame-obf`; the best\n");
@@ -122,7 +125,7 @@ int NewEndgameSuite(int threads, std::FILE* out) {
 }
 
 bool RunEndgameBench(const std::vector<ObfProblem>& suite, int threads, int runs, std::FILE* out) {
-  EndgameSolver solver;
+  EndgameSolver solver(EndgameBenchTableMegabytes);
   std::fprintf(out, "%-8s %7s %12s %9s %12s %12s %9s %12s %7s\n", "problem", "empties", "nodes 1t", "s 1t", "nps 1t",
                ("nodes " + std::to_string(threads) + "t").c_str(), ("s " + std::to_string(threads) + "t").c_str(),
                ("nps " + std::to_string(threads) + "t").c_str(), "match");

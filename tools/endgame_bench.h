@@ -2,6 +2,7 @@
 // making of its suite (`bench --new-endgame-obf`).
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <vector>
 
@@ -15,6 +16,9 @@ constexpr int EndgameSuitePerCount = 5;
 // Prints a new suite in OBF lines, solved on `threads`: the best move's
 // value by the world's rule.
 int NewEndgameSuite(int threads, std::FILE* out);
+
+// The table of the benchmark's solver, in megabytes.
+extern std::size_t EndgameBenchTableMegabytes;
 
 // Solves every problem `runs` times on one thread and on `threads`, prints
 // the fastest run of each by the wall clock, nodes and nodes a second, then

@@ -22,6 +22,7 @@ namespace {
 struct SolveArguments {
   SolveRequest request;
   std::string positionOrFile;
+  std::size_t tableMegabytes = EndgameSolver::DefaultTableMegabytes;
 };
 
 ScoringRule ParseRule(std::string_view text) {
@@ -51,9 +52,11 @@ SolveArguments ParseSolveArguments(Arguments arguments) {
       haveInput = true;
       continue;
     }
-    const Option option = TakeOption(arguments, i, "solve", {"--threads", "--rule"});
+    const Option option = TakeOption(arguments, i, "solve", {"--threads", "--rule", "--table"});
     if (option.name == "--threads") {
       parsed.request.threads = ParseThreads(option.value, "solve");
+    } else if (option.name == "--table") {
+      parsed.tableMegabytes = ParseTableMegabytes(option.value, "solve");
     } else {
       parsed.request.rule = ParseRule(option.value);
     }
@@ -78,6 +81,10 @@ std::string Signed(std::int32_t score) {
 }
 
 }  // namespace
+
+std::size_t ParseTableMegabytes(std::string_view text, std::string_view command) {
+  return static_cast<std::size_t>(ParseWholeNumber(text, 1, MaxTableMegabytes, std::string(command) + ": table"));
+}
 
 std::string ScoreText(std::int32_t score, SolveMode mode) {
   if (mode == SolveMode::WinDrawLoss) return score > 0 ? "win" : score < 0 ? "loss" : "draw";
@@ -168,13 +175,13 @@ int SolveCommand(Arguments arguments) {
     request.mode = asked.mode;
     request.everyMove = asked.everyMove;
     request.threads = asked.threads;
-    EndgameSolver solver;
+    EndgameSolver solver(parsed.tableMegabytes);
     const SolveResult result = solver.Solve(request);
     std::printf("%s\n", DescribeSolve(result, request).c_str());
     return 0;
   }
   const std::vector<ObfProblem> problems = ReadObfFile(parsed.positionOrFile);
-  EndgameSolver solver;
+  EndgameSolver solver(parsed.tableMegabytes);
   int matched = 0, differ = 0, unchecked = 0;
   std::int64_t nodes = 0;
   double seconds = 0;

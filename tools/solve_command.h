@@ -2,13 +2,21 @@
 // line, the OBF file reader and the check of the known values.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/endgame_solver.h"
 #include "game/obf_line.h"
 
 namespace virelle::tool {
+
+// The value of --table: the size of the solver's transposition table in
+// megabytes.
+constexpr std::int64_t MaxTableMegabytes = 16384;
+std::size_t ParseTableMegabytes(std::string_view text, std::string_view command);
 
 // "+12", "-4", "0"; "win", "draw", "loss" in the win/draw/loss mode.
 std::string ScoreText(std::int32_t score, SolveMode mode);

@@ -55,7 +55,10 @@ std::vector<std::string> NamesOf(const std::string& file, std::size_t entrySize,
 
 std::string NameOf(const std::vector<std::string>& names, std::size_t number) {
   if (number < names.size() && !names[number].empty()) return names[number];
-  return "#" + std::to_string(number);
+  // Built in two steps: GCC 12 warns falsely (-Wrestrict) on a literal plus a string.
+  std::string name = "#";
+  name += std::to_string(number);
+  return name;
 }
 
 }  // namespace

@@ -9,8 +9,9 @@ namespace virelle {
 BoardMarks ShownMarks;
 std::array<std::uint8_t, 100> DrawnMarks{};
 
-BoardMarks TakeBoardMarks(const Aids& aids) {
+BoardMarks TakeBoardMarks(const Aids& aids, Square hint) {
   BoardMarks taken;
+  if (hint != 0) taken.marks[hint] |= HintMark;
   if (aids.lastMove) {
     if (const Square last = LastPlayedSquare(); last != 0) taken.marks[last] |= LastMoveMark;
   }
@@ -24,7 +25,10 @@ BoardMarks TakeBoardMarks(const Aids& aids) {
 
 std::uint8_t MarksOnCell(std::uint8_t marks, std::int32_t content) {
   const bool disc = content == Black || content == White;
-  return static_cast<std::uint8_t>(marks & (disc ? LastMoveMark : content == Empty ? PossibleMoveMark : NoMark));
+  std::uint8_t allowed = NoMark;
+  if (disc) allowed = LastMoveMark;
+  if (content == Empty) allowed = PossibleMoveMark | HintMark;
+  return static_cast<std::uint8_t>(marks & allowed);
 }
 
 }  // namespace virelle

@@ -14,7 +14,7 @@
 
 namespace virelle {
 
-enum : std::uint8_t { NoMark = 0, LastMoveMark = 1, PossibleMoveMark = 2 };
+enum : std::uint8_t { NoMark = 0, LastMoveMark = 1, PossibleMoveMark = 2, HintMark = 4 };
 
 struct BoardMarks {
   std::array<std::uint8_t, 100> marks{};
@@ -26,12 +26,13 @@ extern BoardMarks ShownMarks;
 extern std::array<std::uint8_t, 100> DrawnMarks;
 
 // What the aids mark in the game as it stands: the last move played (either
-// side), and each square where a person to move may play (not in edit mode,
-// not while the computer is to move, not once the game is over).
-BoardMarks TakeBoardMarks(const Aids& aids);
+// side), each square where a person to move may play (not in edit mode,
+// not while the computer is to move, not once the game is over), and the
+// hint's move (0 for none).
+BoardMarks TakeBoardMarks(const Aids& aids, Square hint = 0);
 
 // The marks a square shows with this content: the last move only on its
-// disc, a possible move only on an empty square.
+// disc, a possible move and the hint only on an empty square.
 std::uint8_t MarksOnCell(std::uint8_t marks, std::int32_t content);
 
 }  // namespace virelle

@@ -80,10 +80,11 @@ void DrawCursorBand(QPainter& painter, const PixelScale& scale, int left, int to
 
 namespace {
 
-// A filled square 7 window pixels wide at the centre of the area, in whole
-// device pixels, so that every mark of the board has one size.
-void DrawMarkIn(QPainter& painter, const PixelScale& scale, const DeviceBox& area, const QColor& colour) {
-  const int size = scale.Of(7);
+// A filled square `width` window pixels wide at the centre of the area, in
+// whole device pixels, so that every mark of a kind has one size.
+void DrawMarkIn(QPainter& painter, const PixelScale& scale, const DeviceBox& area, const QColor& colour,
+                int width = 7) {
+  const int size = scale.Of(width);
   const int left = area.left + (area.right - area.left - size) / 2;
   const int top = area.top + (area.bottom - area.top - size) / 2;
   SetPenAndFill(painter, colour, colour);
@@ -101,6 +102,10 @@ void DrawLastMoveMark(QPainter& painter, const PixelScale& scale, int left, int 
 
 void DrawPossibleMoveMark(QPainter& painter, const PixelScale& scale, int left, int top, int right, int bottom) {
   DrawMarkIn(painter, scale, ToDevice(scale, left, top, right, bottom), PossibleMoveBlack);
+}
+
+void DrawHintMark(QPainter& painter, const PixelScale& scale, int left, int top, int right, int bottom) {
+  DrawMarkIn(painter, scale, ToDevice(scale, left, top, right, bottom), HintBlue, 13);
 }
 
 }  // namespace virelle

@@ -25,6 +25,7 @@ inline const QColor FocusBlack(0, 0, 0);
 // The aids' marks: the last move on its disc, a possible move on its cell.
 inline const QColor LastMoveRed(255, 0, 0);
 inline const QColor PossibleMoveBlack(0, 0, 0);
+inline const QColor HintBlue(0, 0, 255);
 
 struct PixelScale {
   double ratio = 1;
@@ -67,5 +68,8 @@ void DrawDisc(QPainter& painter, const PixelScale& scale, int left, int top, int
 // around it; a small square at the cell's centre (a possible move).
 void DrawLastMoveMark(QPainter& painter, const PixelScale& scale, int left, int top, int right, int bottom);
 void DrawPossibleMoveMark(QPainter& painter, const PixelScale& scale, int left, int top, int right, int bottom);
+// The hint's move: a larger square at the cell's centre, over the possible
+// move's mark.
+void DrawHintMark(QPainter& painter, const PixelScale& scale, int left, int top, int right, int bottom);
 
 }  // namespace virelle

@@ -2,6 +2,7 @@
 
 #include "engine/search.h"
 #include "engine/select.h"
+#include "game/hint.h"
 
 namespace virelle {
 
@@ -37,7 +38,7 @@ plus bas).</li>
 annulés, et «&nbsp;Annuler le dernier coup&nbsp;» (Suppr), qui reprend votre dernier
 coup et la réponse de l'ordinateur.</li>
 <li>«&nbsp;Aides&nbsp;» : «&nbsp;Marquer le dernier coup&nbsp;», «&nbsp;Montrer les coups possibles&nbsp;»,
-«&nbsp;Liste des coups&nbsp;» (voir «&nbsp;Les aides&nbsp;»).</li>
+«&nbsp;Conseil&nbsp;» (F2), «&nbsp;Liste des coups&nbsp;» (voir «&nbsp;Les aides&nbsp;»).</li>
 <li>«&nbsp;?&nbsp;» : «&nbsp;Aide&nbsp;» (F1), cette fenêtre, et «&nbsp;A propos...&nbsp;».</li>
 </ul>
 )";
@@ -67,6 +68,7 @@ curseur, apparaît à la première touche.</p>
 <tr><td>Inser, Ctrl+Y</td><td>«&nbsp;Coup suivant&nbsp;»</td></tr>
 <tr><td>Suppr</td><td>«&nbsp;Annuler le dernier coup&nbsp;»</td></tr>
 <tr><td>F1</td><td>cette aide</td></tr>
+<tr><td>F2</td><td>«&nbsp;Conseil&nbsp;»</td></tr>
 <tr><td>Alt+lettre</td><td>ouvre un menu : Alt+J «&nbsp;Jeux&nbsp;», Alt+N «&nbsp;Niveau&nbsp;», Alt+O «&nbsp;Options&nbsp;»,
 Alt+I «&nbsp;Aides&nbsp;» ; la lettre soulignée d'une commande la choisit</td></tr>
 </table>
@@ -96,7 +98,7 @@ fin de la partie), la note de son coup («&nbsp;Note:&nbsp;»), les positions é
 <p>«&nbsp;OK&nbsp;» applique les valeurs, «&nbsp;Annuler&nbsp;» les oublie.</p>
 )";
 
-constexpr const char* TheAids = R"(<h2>Les aides</h2>
+constexpr const char* TheAidsText = R"(<h2>Les aides</h2>
 <p>Le menu «&nbsp;Aides&nbsp;» les met en marche et les arrête ; elles sont toutes
 arrêtées au départ, et le jeu retient votre choix d'une fois sur l'autre.</p>
 <ul>
@@ -107,6 +109,15 @@ lecteur d'écran dit «&nbsp;dernier coup&nbsp;» sur cette case.</li>
 <li>«&nbsp;Montrer les coups possibles&nbsp;» : un petit carré noir sur chaque case où
 vous pouvez jouer (pour les deux camps en «&nbsp;Jeux à deux joueurs&nbsp;» ; pas en
 mode édition, ni pendant que l'ordinateur a le trait).</li>
+<li>«&nbsp;Conseil&nbsp;» (F2) : le coup que le jeu vous conseille, marqué d'un
+carré bleu sur sa case jusqu'au coup suivant, et ce qu'il promet, écrit
+au-dessus des compteurs et dit par un lecteur d'écran. À partir de
+%EXACT% cases vides, le conseil est exact : le résultat de la partie si les
+deux camps jouent au mieux, compté comme les compteurs («&nbsp;C4 : les Noirs
+gagnent de 6 pions&nbsp;»). Avant, c'est le choix du niveau 12 avec la suite
+qu'il attend, une estimation. Le jeu continue pendant la recherche ; tout
+coup ou toute commande l'arrête, et le conseil ne change rien au jeu de
+l'ordinateur.</li>
 <li>«&nbsp;Liste des coups&nbsp;» : une fenêtre, qui peut rester ouverte pendant la
 partie, avec les coups numérotés des deux camps et les passes ; les coups
 annulés, que «&nbsp;Coup suivant&nbsp;» peut rejouer, y sont marqués «&nbsp;(annulé)&nbsp;», et
@@ -120,7 +131,7 @@ pions pour le camp qui l'a joué, le meilleur coup et sa valeur, et les pions
 perdus. Les valeurs sont exactes à partir de 24 cases vides (la fin de partie
 est calculée jusqu'au bout), des estimations avant ; elles se comptent comme
 les compteurs à la fin. En haut, les trois pires coups de chaque camp ; puis
-une courbe de la partie du côté des Noirs, dont la partie exacte est teintée,
+une courbe de la partie du côté des Noirs, sa part exacte teintée,
 et le tableau des coups. Un clic sur la courbe, ses flèches, Début et Fin, ou
 Entrée sur une ligne du tableau y ramènent la partie, comme la liste des
 coups. «&nbsp;Arrêter&nbsp;» interrompt l'analyse, «&nbsp;Reprendre&nbsp;» la relance ;
@@ -128,6 +139,14 @@ un coup joué l'interrompt aussi, le temps que l'ordinateur réfléchisse, et
 elle reprend ensuite sans recalculer ce qu'elle a déjà vu.</li>
 </ul>
 )";
+
+// The aids, with the count of empty squares from which the hint is exact.
+std::string TheAids() {
+  std::string text = TheAidsText;
+  const std::string mark = "%EXACT%";
+  text.replace(text.find(mark), mark.size(), std::to_string(ExactHintEmpties));
+  return text;
+}
 
 std::string LevelsText() {
   std::string text = R"(<h2>Les niveaux</h2>
@@ -157,7 +176,7 @@ std::int32_t PerfectFromEmpties(std::int32_t level) {
 
 std::string HelpText() {
   return std::string("<h1>Virelle Windows</h1>\n") + Rules + Menus + Pointer + Keys + LevelsText() + AdvancedOptions +
-         TheAids;
+         TheAids();
 }
 
 }  // namespace virelle

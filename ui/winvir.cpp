@@ -17,6 +17,7 @@
 #include "game/review_flow.h"
 #include "ui/analyse_partie.h"
 #include "ui/bevel.h"
+#include "game/hint.h"
 #include "ui/fonts.h"
 #include "ui/liste_coups.h"
 #include "ui/menu_style.h"
@@ -167,6 +168,7 @@ Twinvir::~Twinvir() {
   // A window destroyed without closing (as in the tests) first stops the
   // searches, which then wake nothing of it.
   StopSearches();
+  CancelHint();
   // The list goes with the window's children: its going must not reach the handlers.
   if (ListeCoups != nullptr) ListeCoups->onHide = nullptr;
   if (AnalysePartie != nullptr) AnalysePartie->onHide = nullptr;

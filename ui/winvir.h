@@ -19,6 +19,7 @@ class QLabel;
 class QMenu;
 class QMessageBox;
 class QSocketNotifier;
+class QTimer;
 
 namespace virelle {
 
@@ -83,6 +84,7 @@ class Twinvir : public QMainWindow, public GameView {
   QMenu* Aides1;
   QAction* DernierCoup1;
   QAction* CoupsPossibles1;
+  QAction* Conseil1;
   QAction* N5;
   QAction* ListeCoups1;
   QAction* AnalysePartie1;
@@ -93,6 +95,8 @@ class Twinvir : public QMainWindow, public GameView {
   TListeCoups* ListeCoups = nullptr;
   TAnalysePartie* AnalysePartie = nullptr;
   TAide* Aide = nullptr;
+  // The hint's words while one is asked for, above the side indicators.
+  QLabel* Conseil = nullptr;
 
   // Events.
   void FormCreate();
@@ -141,6 +145,7 @@ class Twinvir : public QMainWindow, public GameView {
   void DernierCoup1Click();
   void CoupsPossibles1Click();
   void ListeCoups1Click();
+  void Conseil1Click();
   void ListeCoupsChoose(int record);
   void ListeCoupsHide();
   void AnalysePartie1Click();
@@ -198,6 +203,13 @@ class Twinvir : public QMainWindow, public GameView {
   void CreateHelpItem();
   void CreateAidWindows();
   void ShowAids();
+  // The hint as it stands, on the label and the board; true when it changed.
+  bool ShowHint();
+  Square hintSquare_ = 0;
+  bool hintTold_ = false;
+  // While a hint is shown: its end, or a command that stopped it, is seen
+  // within this timer's period even when nothing else refreshes the window.
+  QTimer* hintWatch_ = nullptr;
   QRect PaintSquare(int row, int column);
   void FrameIndicator(PaintBox* box, std::int32_t colour);
   void ShowBox(QMessageBox& box);

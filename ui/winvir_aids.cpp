@@ -1,6 +1,8 @@
 // The aids at the board: the menu "Aides", the help item of "?", the marks
 // on the board, the list of moves and the help window.
 #include <QAction>
+#include <QLabel>
+#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -8,11 +10,14 @@
 #include "game/state.h"
 #include "game/aids.h"
 #include "game/commands.h"
+#include "game/hint.h"
 #include "game/record_list.h"
 #include "game/review_flow.h"
 #include "ui/aide.h"
 #include "ui/analyse_partie.h"
 #include "ui/board_marks.h"
+#include "ui/fonts.h"
+#include "ui/hint_text.h"
 #include "ui/liste_coups.h"
 #include "ui/menu_items.h"
 #include "ui/winvir.h"
@@ -26,6 +31,8 @@ void Twinvir::CreateAidsMenu() {
   DernierCoup1 = AddItem(Aides1, "DernierCoup1", "&Marquer le dernier coup", &Twinvir::DernierCoup1Click);
   CoupsPossibles1 =
       AddItem(Aides1, "CoupsPossibles1", "Montrer les coups &possibles", &Twinvir::CoupsPossibles1Click);
+  Conseil1 = AddItem(Aides1, "Conseil1", "C&onseil", &Twinvir::Conseil1Click);
+  Conseil1->setShortcut(QKeySequence(Qt::Key_F2));
   N5 = AddSeparator(Aides1, "N5");
   ListeCoups1 = AddItem(Aides1, "ListeCoups1", "&Liste des coups", &Twinvir::ListeCoups1Click);
   AnalysePartie1 = AddItem(Aides1, "AnalysePartie1", "Anal&yse de la partie", &Twinvir::AnalysePartie1Click);
@@ -46,6 +53,22 @@ void Twinvir::CreateAidWindows() {
   AnalysePartie->onChoose = [this](int record) { AnalysePartieChoose(record); };
   AnalysePartie->onCancel = [this] { AnalysePartieCancel(); };
   AnalysePartie->onHide = [this] { AnalysePartieHide(); };
+  // Above the side indicators, where nothing else is drawn; shown only
+  // while a hint is asked for.
+  Conseil = new QLabel(centralWidget());
+  Conseil->setObjectName(QStringLiteral("Conseil"));
+  Conseil->setGeometry(415, 14, 112, 70);
+  Conseil->setFont(SansFont(11));
+  Conseil->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Conseil->setWordWrap(true);
+  Conseil->setTextFormat(Qt::PlainText);
+  Conseil->hide();
+  hintWatch_ = new QTimer(this);
+  hintWatch_->setTimerType(Qt::PreciseTimer);
+  hintWatch_->setInterval(100);
+  connect(hintWatch_, &QTimer::timeout, this, [this] {
+    if (ShowHint()) ShowAids();
+  });
   // The list was open when the program last ended: it opens with the window.
   if (ChosenAids.moveList) QMetaObject::invokeMethod(this, [this] { ListeCoups1Click(); }, Qt::QueuedConnection);
   ChosenAids.moveList = false;
@@ -56,7 +79,8 @@ void Twinvir::ShowAids() {
   SetMark(DernierCoup1, ChosenAids.lastMove);
   SetMark(CoupsPossibles1, ChosenAids.possibleMoves);
   SetMark(ListeCoups1, ChosenAids.moveList);
-  ShownMarks = TakeBoardMarks(ChosenAids);
+  ShowHint();
+  ShownMarks = TakeBoardMarks(ChosenAids, hintSquare_);
   // Only the squares whose marks change are drawn again; with every aid off
   // none ever is.
   for (int row = 1; row <= 8; ++row) {
@@ -137,6 +161,44 @@ void Twinvir::ListeCoups1Click() {
     }
     ChosenAids.moveList = true;
     ListeCoups->show();
+    ShowAids();
+  });
+}
+
+bool Twinvir::ShowHint() {
+  if (Conseil == nullptr) return false;
+  HintResult hint;
+  const HintState state = CurrentHint(hint);
+  std::string words;
+  if (state == HintState::Ready) {
+    words = hint.exact ? ExactHintText(hint.move, hint.side, hint.score) : EstimateHintText(hint.move, hint.line);
+  }
+  const QString text = state == HintState::None      ? QString()
+                       : state == HintState::Thinking ? QStringLiteral("Conseil\nrecherche en cours...")
+                                                      : QStringLiteral("Conseil\n") + QString::fromStdString(words);
+  const Square square = state == HintState::Ready ? hint.move : 0;
+  const bool changed = text != Conseil->text() || square != hintSquare_;
+  if (text != Conseil->text()) {
+    Conseil->setText(text);
+    Conseil->setAccessibleName(text);
+    Conseil->setVisible(!text.isEmpty());
+    if (text.isEmpty()) hintWatch_->stop();
+    else hintWatch_->start();
+  }
+  hintSquare_ = square;
+  // The words are told once, when they come.
+  if (state == HintState::Ready && !hintTold_) Announce(words);
+  hintTold_ = state == HintState::Ready;
+  return changed;
+}
+
+void Twinvir::Conseil1Click() {
+  RunCommand(Command::Hint, [this] {
+    if (!MayHint()) {
+      Announce("Pas de conseil : ce n'est pas à vous de jouer.");
+      return;
+    }
+    StartHint();
     ShowAids();
   });
 }

@@ -42,6 +42,7 @@ QRect Twinvir::PaintSquare(int row, int column) {
   if (marks & LastMoveMark) DrawLastMoveMark(painter, vircase->Scale(), left, top, column * cellWidth, row * cellHeight);
   if (marks & PossibleMoveMark)
     DrawPossibleMoveMark(painter, vircase->Scale(), left, top, column * cellWidth, row * cellHeight);
+  if (marks & HintMark) DrawHintMark(painter, vircase->Scale(), left, top, column * cellWidth, row * cellHeight);
   DrawnMarks[square] = marks;
   if (Cursor.shown && Cursor.square == square)
     DrawCursorBand(painter, vircase->Scale(), left, top, column * cellWidth, row * cellHeight, CursorYellow);

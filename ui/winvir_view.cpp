@@ -13,6 +13,7 @@
 
 #include "game/flow.h"
 #include "game/review_flow.h"
+#include "game/hint.h"
 #include "game/search_wake.h"
 #include "game/think_ahead.h"
 #include "game/state.h"
@@ -173,6 +174,8 @@ void Twinvir::SearchWakeActivated() {
   if (searchWait_ != nullptr) searchWait_->quit();
   FollowThinkingAhead();
   if (FollowReview()) ShowReviewWindow();
+  // A hint's end wakes the window too.
+  if (ShowHint()) ShowAids();
 }
 
 void Twinvir::RunWait(QEventLoop& loop) {
@@ -216,6 +219,7 @@ void Twinvir::closeEvent(QCloseEvent* event) {
 void Twinvir::FormClose() {
   if (Closing) return;
   CloseGame();
+  CancelHint();
   // Whatever the game flow still runs shows nothing more and waits no longer.
   EndWaits();
   if (openBox_) openBox_->done(QMessageBox::Ok);

@@ -18,6 +18,7 @@
 #include "engine/board.h"
 #include "game/aids.h"
 #include "game/flow.h"
+#include "game/hint.h"
 #include "game/state.h"
 #include "ui/aide.h"
 #include "ui/board_cursor.h"
@@ -26,6 +27,7 @@
 #include "ui/canvas.h"
 #include "ui/forms.h"
 #include "ui/help_text.h"
+#include "ui/hint_text.h"
 #include "ui/liste_coups.h"
 #include "ui/paint_box.h"
 #include "window_fixture.h"
@@ -65,6 +67,7 @@ class AidsTest : public WindowTest {
       const QColor colour = canvas.pixelColor(scale.Of(left + at), scale.Of(top + at));
       if (mark == LastMoveMark && colour == LastMoveRed) marked.insert(square);
       if (mark == PossibleMoveMark && Board[square] == Empty && colour == PossibleMoveBlack) marked.insert(square);
+      if (mark == HintMark && Board[square] == Empty && colour == HintBlue) marked.insert(square);
     }
     return marked;
   }
@@ -294,6 +297,57 @@ TEST_F(AidsTest, TheAidsComeBackFromTheProfile) {
   PressSquare(3, 4);
   EXPECT_EQ(Marked(LastMoveMark), std::set<Square>{34});
   EXPECT_EQ(window->ListeCoups->Coups->count(), 2);
+}
+
+// The hint in the window: thinking, then the words above the counters, a
+// mark on its square and the words told; the next move takes them away.
+TEST_F(AidsTest, TheHintIsShownMarkedAndToldUntilTheNextMove) {
+  // Fourteen empty squares: the solver's range.
+  Choose(window->DeuxJoueurs);
+  while (64 - DiscCount[Black] - DiscCount[White] > 14 && !IsGameOver()) {
+    const Square first = *Legal().begin();
+    PressSquare(first / 10, first % 10);
+  }
+  ASSERT_FALSE(IsGameOver());
+  const QImage before = window->centralWidget()->grab().toImage();
+  EXPECT_FALSE(window->Conseil->isVisible());
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  QTest::keyClick(window.get(), Qt::Key_F2);
+  const HintResult hint = AwaitHint();
+  ASSERT_FALSE(hint.stopped);
+  ASSERT_TRUE(hint.exact);
+  QTRY_VERIFY(!window->Conseil->text().contains(QStringLiteral("recherche")));
+  EXPECT_TRUE(window->Conseil->isVisible());
+  const std::string words = ExactHintText(hint.move, SideToMove, hint.score);
+  EXPECT_EQ(window->Conseil->text(), QStringLiteral("Conseil\n") + QString::fromStdString(words));
+  EXPECT_EQ(window->annonce->accessibleName(), QString::fromStdString(words));
+  EXPECT_EQ(Marked(HintMark), std::set<Square>{hint.move});
+
+  // A command takes it away, and the window is as before it.
+  Choose(window->Modeedition1);
+  Choose(window->Modeedition1);
+  EXPECT_FALSE(window->Conseil->isVisible());
+  EXPECT_TRUE(Marked(HintMark).empty());
+  EXPECT_EQ(window->centralWidget()->grab().toImage(), before);
+
+  // A command that refreshes nothing else, a level chosen: the hint goes too.
+  Choose(window->Conseil1);
+  AwaitHint();
+  QTRY_VERIFY(!Marked(HintMark).empty());
+  Choose(window->NiveauItems[2]);
+  QTRY_VERIFY(!window->Conseil->isVisible());
+  EXPECT_TRUE(Marked(HintMark).empty());
+
+  // So does a move, another one than the hint's.
+  Choose(window->Conseil1);
+  EXPECT_EQ(window->Conseil->text(), QStringLiteral("Conseil\nrecherche en cours..."));
+  std::set<Square> others = Legal();
+  others.erase(hint.move);
+  ASSERT_FALSE(others.empty());
+  PressSquare(*others.begin() / 10, *others.begin() % 10);
+  EXPECT_FALSE(window->Conseil->isVisible());
+  EXPECT_TRUE(Marked(HintMark).empty());
 }
 
 TEST_F(AidsTest, HelpOpensWithF1AndTellsEveryCommand) {

@@ -231,6 +231,25 @@ def main():
     key(window, "m")
     if not pump(WAIT, lambda: cell.name == square + ", blanc, dernier coup"):
         fail("with its mark the last move %s is named %r" % (square, cell.name))
+    # A hint by its key: the words on a label and told by the notification.
+    key(window, "F2")
+    hints = []
+
+    def look_for_hint():
+        label = pyatspi.findDescendant(game, lambda o: o.getRole() == pyatspi.ROLE_LABEL
+                                       and o.name.startswith("Conseil\n") and "recherche" not in o.name)
+        if label is not None:
+            hints.append(label.name)
+            return True
+        return False
+
+    if not pump(WAIT, look_for_hint):
+        fail("no hint could be read")
+    words = hints[0][len("Conseil\n"):]
+    if " : estimation du niveau 12, suite attendue " not in words:
+        fail("the hint reads %r" % words)
+    if not pump(WAIT, lambda: words in announcements()):
+        fail("the hint %r was not told: %r" % (words, announcements()))
     key(window, "alt+i")
     pump(WAIT, lambda: showing(game, pyatspi.ROLE_MENU_ITEM, "Liste des coups"))
     key(window, "l")

@@ -65,7 +65,8 @@ TEST_F(MenuTest, TheMenuTreeWithItsCaptionsAndKeys) {
 
   const QStringList expectedAdded = {
       "Aides1=A&ides", "DernierCoup1=&Marquer le dernier coup",
-      "CoupsPossibles1=Montrer les coups &possibles", "N5=-", "ListeCoups1=&Liste des coups",
+      "CoupsPossibles1=Montrer les coups &possibles", "Conseil1=C&onseil", "N5=-",
+      "ListeCoups1=&Liste des coups",
       "AnalysePartie1=Anal&yse de la partie",
       "Aide1=A&ide...",
   };
@@ -74,6 +75,7 @@ TEST_F(MenuTest, TheMenuTreeWithItsCaptionsAndKeys) {
   EXPECT_EQ(window->MainMenu1->actions().indexOf(window->Aides1->menuAction()), 3);
   EXPECT_EQ(window->N2->actions().indexOf(window->Aide1), 0);
   EXPECT_EQ(window->Aide1->shortcut(), QKeySequence(Qt::Key_F1));
+  EXPECT_EQ(window->Conseil1->shortcut(), QKeySequence(Qt::Key_F2));
 }
 
 // The menu "Options" as it looked when the keys were written into the
