@@ -9,6 +9,7 @@
 #include <stop_token>
 #include <utility>
 
+#include "engine/bitboard.h"
 #include "engine/board.h"
 #include "engine/discs_estimate.h"
 #include "engine/endgame_solver.h"
@@ -273,9 +274,23 @@ class NboardWork {
       value.depth = chosen.figures.horizon;
       value.line = LineText(chosen.figures.line);
     }
+    const PositionValue after = position.After(chosen.square);
+    // A lone move is played without a search: without a clock, its value is
+    // that of the position after it, about as deep as the level looks.
+    if (!chosen.searched && request.budget <= 0 && CountBits(position.Moves()) == 1 &&
+        after.Empties() > NboardExactEmpties && !after.IsOver()) {
+      std::int32_t horizon = HorizonFor(request.level, discs);
+      if (horizon >= ExhaustiveDepth) horizon = position.Empties();
+      const NboardValue next = ValueOf(after, std::max(horizon - 1, 1), NboardExactEmpties);
+      if (Stopped()) return answer;
+      value.valued = true;
+      value.discs = -next.discs;
+      value.kind = next.kind;
+      value.depth = horizon;
+      value.line = MoveText(chosen.square) + next.line;
+    }
     // Near the end (or at it) the value of the move chosen is told exactly,
     // that of a lone move too.
-    const PositionValue after = position.After(chosen.square);
     const bool time = request.budget <= 0 || request.budget >= 1;
     if ((after.IsOver() || after.Empties() <= NboardExactEmpties) && time) {
       const NboardValue exact = ValueOf(after, 1, NboardExactEmpties);
