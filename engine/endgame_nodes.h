@@ -27,6 +27,7 @@
 
 #include "engine/bitboard.h"
 #include "engine/endgame_state.h"
+#include "engine/fast_evaluate.h"
 
 namespace virelle::endgame {
 namespace {
@@ -362,6 +363,73 @@ inline void ListMoves(Bitboard player, Bitboard opponent, Bitboard moves, int fi
   SortMoves(list);
 }
 
+// ---------------------------------------------------------------------------
+// Ordering by the levels' evaluation: at the deep nodes with many empty
+// squares, each move is scored by a shallow search that the levels'
+// evaluation ends, and its fastest-first key added, weighed by
+// FastestWeight: the evaluation tells good moves from bad ones far better
+// than the count of replies alone, which still parts moves of about the
+// same worth.
+
+constexpr int EvaluationOrderEmpties = 16;
+constexpr int FastestWeight = 3;
+constexpr int RootOrderDepth = 6;
+// A finished game within the shallow search, beyond every evaluation.
+constexpr int ShallowWin = 30000;
+constexpr int ShallowInfinity = 1000000;
+
+// The depth of the shallow searches of a deep node's moves: one ply from
+// 16 empty squares, a ply more every three, at most three.
+constexpr int OrderDepthAt(int empties) {
+  return empties < EvaluationOrderEmpties ? 0 : std::min(3, 1 + (empties - EvaluationOrderEmpties) / 3);
+}
+
+// The levels' evaluation of the position for the side to move, searched
+// `depth` plies deep by negamax alpha-beta. `lastMobility` is the number of
+// moves the side that made the last move had. Reads only the evaluation's
+// tables and this thread's own edge memo.
+int ShallowValue(Worker& worker, Bitboard player, Bitboard opponent, int depth, int alpha, int beta,
+                 int lastMobility) {
+  CountNode(worker);
+  const Bitboard moves = LegalMoves(player, opponent);
+  if (!moves && !LegalMoves(opponent, player)) {
+    const int difference = CountBits(player) - CountBits(opponent);
+    return difference > 0 ? ShallowWin + difference : difference < 0 ? -ShallowWin + difference : 0;
+  }
+  const int mobility = CountBits(moves);
+  if (depth == 0 || !moves) {
+    return ScoreLeaf(player, opponent, true, mobility, lastMobility, LeafCoefficients{});
+  }
+  int best = -ShallowInfinity;
+  for (Bitboard m = moves; m; m &= m - 1) {
+    const int bit = LowestBit(m);
+    const Bitboard flips = Flips(bit, player, opponent);
+    const int value = -ShallowValue(worker, opponent ^ flips, player | flips | (Bitboard{1} << bit), depth - 1,
+                                    -beta, -std::max(alpha, best), mobility);
+    if (value > best) {
+      best = value;
+      if (value >= beta) break;
+    }
+  }
+  return best;
+}
+
+// Sorts `list` (keyed fastest first) by the shallow searches of `depth`
+// plies; `first` (the table's move, or NoBit) stays before all.
+inline void OrderByEvaluation(Worker& worker, Bitboard player, Bitboard opponent, int depth, int first,
+                              MoveList& list) {
+  if (list.count < 2) return;
+  EnsureEdgeMemo();
+  for (int i = 0; i < list.count; ++i) {
+    MoveItem& item = list.items[i];
+    if (item.bit == first) continue;
+    const int value = ShallowValue(worker, opponent ^ item.flips, player | item.flips | (Bitboard{1} << item.bit),
+                                   depth - 1, -ShallowInfinity, ShallowInfinity, list.count);
+    item.key = value + FastestWeight * item.key;
+  }
+  SortMoves(list);
+}
+
 int SolveDeep(Worker& worker, Bitboard player, Bitboard opponent, Bitboard moves, int alpha, int beta, int empties);
 int SolveMiddle(Worker& worker, Bitboard player, Bitboard opponent, Bitboard moves, int alpha, int beta,
                 int empties);
@@ -620,6 +688,9 @@ int SolveDeep(Worker& worker, Bitboard player, Bitboard opponent, Bitboard moves
   if (StabilityCut(player, opponent, alpha, cut)) return cut;
   MoveList list;
   ListMoves(player, opponent, moves, bounds.bit, list);
+  if (const int depth = OrderDepthAt(empties); depth > 0) {
+    OrderByEvaluation(worker, player, opponent, depth, bounds.bit, list);
+  }
   if (empties >= EtcEmpties) {
     // A child whose upper bound is known to be low enough cuts at once.
     for (int i = 0; i < list.count; ++i) {
@@ -670,6 +741,10 @@ int OrderRoot(Worker& worker, Bitboard player, Bitboard opponent, std::array<std
   Probe(*worker.shared, player, opponent, bounds);
   MoveList list;
   ListMoves(player, opponent, LegalMoves(player, opponent), bounds.bit, list);
+  // The root's order is worth a deeper look: it is sorted once a solve.
+  if (64 - CountBits(player | opponent) >= EvaluationOrderEmpties) {
+    OrderByEvaluation(worker, player, opponent, RootOrderDepth, bounds.bit, list);
+  }
   for (int i = 0; i < list.count; ++i) moves[i] = static_cast<std::uint8_t>(list.items[i].bit);
   return list.count;
 }

@@ -9,6 +9,7 @@
 
 #include "engine/bitboard.h"
 #include "engine/endgame_state.h"
+#include "engine/evaluate.h"
 #include "engine/fast_search.h"
 #include "engine/parallel_search.h"
 #include "engine/world_score.h"
@@ -60,6 +61,8 @@ struct EndgameSolver::Impl {
     shared.table = table.data();
     shared.bucketMask = table.size() - 1;
     shared.workers = workers.get();
+    // The deep nodes' order reads the levels' evaluation tables.
+    InitEvaluationTables();
   }
 
   ~Impl() {
