@@ -379,9 +379,9 @@ constexpr int ShallowWin = 30000;
 constexpr int ShallowInfinity = 1000000;
 
 // The depth of the shallow searches of a deep node's moves: one ply from
-// 16 empty squares, a ply more every three, at most three.
+// 16 empty squares, a ply more every three, at most four.
 constexpr int OrderDepthAt(int empties) {
-  return empties < EvaluationOrderEmpties ? 0 : std::min(3, 1 + (empties - EvaluationOrderEmpties) / 3);
+  return empties < EvaluationOrderEmpties ? 0 : std::min(4, 1 + (empties - EvaluationOrderEmpties) / 3);
 }
 
 // The levels' evaluation of the position for the side to move, searched
