@@ -20,7 +20,7 @@ struct DiscsBand {
 };
 
 constexpr std::array<DiscsBand, 5> Bands = {{
-    {0, 0.1405},   // 40 discs and fewer: fitted on 38 to 40
+    {0, 0.1360},   // 40 discs and fewer: fitted on 38 to 40
     {41, 0.1276},  // 41 to 44
     {45, 0.1009},  // 45 to 48
     {49, 0.0946},  // 49 to 52

@@ -9,6 +9,7 @@
 #include <stop_token>
 #include <utility>
 
+#include "engine/bitboard.h"
 #include "engine/board.h"
 #include "engine/discs_estimate.h"
 #include "engine/endgame_solver.h"
@@ -233,20 +234,29 @@ class NboardWork {
     NboardAnswer answer;
     const PositionValue& position = request.position;
     const std::int32_t discs = DiscsOf(position);
+    bool hurriedOut = false;
     if (HorizonFor(request.level, discs) >= ExhaustiveDepth) {
       const SolveResult solved = Solve(position, SolveMode::Exact, false);
-      NboardValue value;
-      value.move = solved.move;
-      value.kind = NboardValueKind::Exact;
-      value.discs = solved.score;
-      value.line = LineText(solved);
-      answer.values.push_back(value);
-      answer.level = request.level;
-      answer.stopped = solved.stopped;
-      return answer;
+      hurriedOut = solved.stopped && hurried_.load() && !Stopped();
+      if (!hurriedOut) {
+        NboardValue value;
+        value.move = solved.move;
+        value.kind = NboardValueKind::Exact;
+        value.discs = solved.score;
+        value.line = LineText(solved);
+        answer.values.push_back(value);
+        answer.level = request.level;
+        answer.stopped = solved.stopped;
+        return answer;
+      }
     }
     SelectionResult chosen;
-    if (request.budget <= 0) {
+    if (hurriedOut) {
+      // The clock ran out before the solver ended: the first level answers.
+      context_.shared.stop.store(false);
+      chosen = Select(position, 1, request.openingDraw);
+      answer.level = 1;
+    } else if (request.budget <= 0) {
       chosen = Select(position, request.level, request.openingDraw);
       answer.level = request.level;
     } else {
@@ -264,9 +274,23 @@ class NboardWork {
       value.depth = chosen.figures.horizon;
       value.line = LineText(chosen.figures.line);
     }
+    const PositionValue after = position.After(chosen.square);
+    // A lone move is played without a search: without a clock, its value is
+    // that of the position after it, about as deep as the level looks.
+    if (!chosen.searched && request.budget <= 0 && CountBits(position.Moves()) == 1 &&
+        after.Empties() > NboardExactEmpties && !after.IsOver()) {
+      std::int32_t horizon = HorizonFor(request.level, discs);
+      if (horizon >= ExhaustiveDepth) horizon = position.Empties();
+      const NboardValue next = ValueOf(after, std::max(horizon - 1, 1), NboardExactEmpties);
+      if (Stopped()) return answer;
+      value.valued = true;
+      value.discs = -next.discs;
+      value.kind = next.kind;
+      value.depth = horizon;
+      value.line = MoveText(chosen.square) + next.line;
+    }
     // Near the end (or at it) the value of the move chosen is told exactly,
     // that of a lone move too.
-    const PositionValue after = position.After(chosen.square);
     const bool time = request.budget <= 0 || request.budget >= 1;
     if ((after.IsOver() || after.Empties() <= NboardExactEmpties) && time) {
       const NboardValue exact = ValueOf(after, 1, NboardExactEmpties);
@@ -380,7 +404,7 @@ class NboardWork {
 
   SelectionContext context_;
   EndgameSolver solver_;
-  PositionAppraiser appraiser_{0};
+  PositionAppraiser appraiser_{SearchThreads};
   SteadyClock::time_point start_;
   std::int64_t nodes_ = 0;
   std::atomic<bool> stopped_ = false;

@@ -542,17 +542,31 @@ TEST(Nboard, AScriptedSessionLineByLine) {
   EXPECT_EQ(line, "status");
   engine.Send("learn");
   EXPECT_EQ(engine.Line(), "learned");
-  // Every position of the game valued, from the end back to the start.
+  // Every position of the game valued, from the end back to the start,
+  // exactly near the end: the game as the engine holds it, with the pass
+  // and the move sent since.
+  TextGame game;
+  std::string error;
+  ASSERT_TRUE(ReadGgfGame(GameWithPasses, game, error)) << error;
+  ASSERT_TRUE(AppendTextMove(game, Pass, error)) << error;
+  ASSERT_TRUE(AppendTextMove(game, SquareOfName(answer[4], answer[5]), error)) << error;
+  std::vector<PositionValue> positions = {TextGameStart(game)};
+  for (std::int32_t i = 0; i < game.recordCount; ++i) positions.push_back(positions.back().After(game.records[i]));
   engine.Send("analyze");
   EXPECT_EQ(engine.Line(), "status Virelle is analysing the game at depth 2");
-  line = engine.Line();
-  ASSERT_EQ(line.rfind("analysis ", 0), 0u) << line;
-  const int records = std::stoi(line.substr(9));
-  EXPECT_GE(records, 49);
-  for (int n = records - 1; n >= 0; --n) {
+  EndgameSolver solver(16);
+  int solved = 0;
+  for (int n = game.recordCount; n >= 0; --n) {
     line = engine.Line();
-    EXPECT_EQ(line.rfind("analysis " + std::to_string(n) + " ", 0), 0u) << line;
+    ASSERT_EQ(line.rfind("analysis " + std::to_string(n) + " ", 0), 0u) << line;
+    const PositionValue& position = positions[static_cast<std::size_t>(n)];
+    if (position.Empties() > 20) continue;
+    SolveRequest request;
+    request.position = position;
+    EXPECT_EQ(line, "analysis " + std::to_string(n) + " " + Eval(solver.Solve(request).score)) << position.Empties();
+    ++solved;
   }
+  EXPECT_GE(solved, 10);
   EXPECT_EQ(engine.Line(), "status");
   EXPECT_EQ(engine.ExitStatus(), 0);
   ExpectEveryLineInGrammar(engine.Received());
