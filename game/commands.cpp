@@ -50,6 +50,7 @@ constexpr CommandRule CommandRules[] = {
     // record is made of undos and redos, each through the gate itself.
     {Command::ChooseAid, true, Ahead::Keep, false},
     {Command::ShowMoveList, true, Ahead::Keep, false},
+    {Command::ShowReview, true, Ahead::Keep, false},
     {Command::GoToRecord, false, Ahead::Keep, false},
     {Command::Help, true, Ahead::Keep, false},
     {Command::Hint, false, Ahead::Keep, false},
@@ -74,9 +75,9 @@ CommandScope::CommandScope(Command command) : before_(Busy) {
   // A hint holds only until the next move or command.
   if (CancelsHint(command)) CancelHint();
   if (rule.ahead == Ahead::Stop) StopThinkingAhead();
-  // The review gives the computer's turn every core, and stops looking at
-  // positions that a command may take away.
-  if (rule.ahead == Ahead::Stop || command == Command::HumanMove) StopReview();
+  // The review gives the computer's turn and the hint every core, and stops
+  // looking at positions that a command may take away.
+  if (rule.ahead == Ahead::Stop || command == Command::HumanMove || command == Command::Hint) StopReview();
   if (rule.holdsBusy) Busy = true;
 }
 

@@ -28,6 +28,7 @@ enum class Command {
   MoveCursor,         // the keyboard's cursor on the board
   ChooseAid,          // a mark of the aids turned on or off
   ShowMoveList,       // the list of moves opened or closed
+  ShowReview,         // the review of the game opened, closed, stopped or resumed
   GoToRecord,         // a move chosen in the list: a walk of undos and redos
   Help,               // the help window
   Hint,               // a hint for the person to move

@@ -19,14 +19,14 @@ namespace {
 // that neither the opening draw nor the expected move of a previous search
 // plays a part, and the default coefficients, whatever the advanced options
 // hold: the appraisal depends on the position alone.
-SelectionInput ReviewInput(const PositionValue& position) {
+SelectionInput ReviewInput(const PositionValue& position, std::int32_t level) {
   SelectionInput input;
   input.board.fill(Border);
   const std::array<std::int32_t, 64> cells = position.Cells();
   for (int bit = 0; bit < 64; ++bit) input.board[SquareOfBit(bit)] = cells[bit];
   input.moveCount = 1;
   input.computerColour = position.side;
-  input.level = ReviewLevel;
+  input.level = level;
   return input;
 }
 
@@ -114,11 +114,13 @@ void PositionAppraiser::Rearm() {
   context_.shared.stop.store(false);
 }
 
-PositionAppraisal PositionAppraiser::Appraise(const PositionValue& position, ScoringRule rule) {
-  return Search(position, rule, 0);
+PositionAppraisal PositionAppraiser::Appraise(const PositionValue& position, ScoringRule rule,
+                                             const AppraisalReach& reach) {
+  return Search(position, rule, reach, 0);
 }
 
-PositionAppraisal PositionAppraiser::Search(const PositionValue& position, ScoringRule rule, int depth) {
+PositionAppraisal PositionAppraiser::Search(const PositionValue& position, ScoringRule rule,
+                                            const AppraisalReach& reach, int depth) {
   PositionAppraisal appraisal;
   if (position.IsOver()) {
     appraisal.value = FinalValue(position, rule);
@@ -126,8 +128,8 @@ PositionAppraisal PositionAppraiser::Search(const PositionValue& position, Scori
     appraisal.over = true;
     return appraisal;
   }
-  if (position.MustPass()) return Negated(Search(position.After(Pass), rule, depth + 1), Pass);
-  if (position.Empties() <= ExactReviewEmpties) {
+  if (position.MustPass()) return Negated(Search(position.After(Pass), rule, reach, depth + 1), Pass);
+  if (position.Empties() <= reach.exactEmpties) {
     std::stop_token stop;
     {
       std::lock_guard lock(stopLock_);
@@ -150,9 +152,9 @@ PositionAppraisal PositionAppraiser::Search(const PositionValue& position, Scori
   // empty squares.
   if (CountBits(moves) == 1 && depth < 64) {
     const Square move = SquareOfBit(LowestBit(moves));
-    return Negated(Search(position.After(move), rule, depth + 1), move);
+    return Negated(Search(position.After(move), rule, reach, depth + 1), move);
   }
-  const SelectionResult chosen = SelectMove(ReviewInput(position), context_);
+  const SelectionResult chosen = SelectMove(ReviewInput(position, reach.level), context_);
   appraisal.stopped = chosen.stopped;
   appraisal.best = chosen.square;
   appraisal.value = EstimatedDiscs(chosen.figures.score, 64 - position.Empties());

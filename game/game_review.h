@@ -47,6 +47,14 @@ struct PositionAppraisal {
   bool stopped = false;    // stopped on the way: nothing else is meaningful
 };
 
+// How far an appraisal looks: exact from this many empty squares on, before
+// that the choice of this level. The review's by default; the protocol's
+// analysis asks for the depth its peer set.
+struct AppraisalReach {
+  std::int32_t exactEmpties = ExactReviewEmpties;
+  std::int32_t level = ReviewLevel;
+};
+
 // Appraises positions for a review, one at a time, on the calling thread:
 // one solver (its table made once) and one selection context. Stop may come
 // from any thread; the appraisal then returns soon, `stopped`.
@@ -57,13 +65,13 @@ class PositionAppraiser {
   PositionAppraiser(const PositionAppraiser&) = delete;
   PositionAppraiser& operator=(const PositionAppraiser&) = delete;
 
-  PositionAppraisal Appraise(const PositionValue& position, ScoringRule rule);
+  PositionAppraisal Appraise(const PositionValue& position, ScoringRule rule, const AppraisalReach& reach = {});
   void Stop();
   // Before the next appraisal after a stop.
   void Rearm();
 
  private:
-  PositionAppraisal Search(const PositionValue& position, ScoringRule rule, int depth);
+  PositionAppraisal Search(const PositionValue& position, ScoringRule rule, const AppraisalReach& reach, int depth);
 
   int threads_;
   EndgameSolver solver_;

@@ -137,6 +137,7 @@ bool CancelsHint(Command command) {
     case Command::BoardPress:  // a move goes on to HumanMove, which stops it
     case Command::ChooseAid:
     case Command::ShowMoveList:
+    case Command::ShowReview:
     case Command::Help:
     case Command::About:
     case Command::SaveGame:

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/hint.h"
 #include "game/review_runner.h"
 #include "game/state.h"
 
@@ -20,6 +21,7 @@ struct WindowReview {
   bool cancelled = false;
   int threads = 0;
   int taken = 0;  // appraisals taken from the runner since the start
+  bool wasRunning = false;  // at the last follow
 };
 
 WindowReview& TheReview() {
@@ -95,6 +97,9 @@ bool GoesOnWith(const WindowReview& review, const ReviewRequest& request) {
 void UpdateReview() {
   WindowReview& review = TheReview();
   if (!review.open || review.cancelled || Busy || Closing) return;
+  // A hint asked for has the cores first; its end wakes the review again.
+  HintResult hint;
+  if (CurrentHint(hint) == HintState::Thinking) return;
   TakeAppraisals(review);
   const std::vector<PositionValue> wanted = PositionsToAppraise(EngineGame(), review.cache);
   ReviewRequest request;
@@ -115,7 +120,13 @@ void UpdateReview() {
 
 bool FollowReview() {
   WindowReview& review = TheReview();
-  return TakeAppraisals(review);
+  const bool taken = TakeAppraisals(review);
+  // Held back while a hint thought: it goes on once the hint is there.
+  if (!ReviewRunning()) UpdateReview();
+  const bool running = ReviewRunning();
+  const bool changed = taken || running != review.wasRunning;
+  review.wasRunning = running;
+  return changed;
 }
 
 bool ReviewRunning() {

@@ -30,7 +30,7 @@ void StopReview();
 // with the positions of the game as it now stands that it does not know.
 void UpdateReview();
 // At each wake of the searches: the appraisals made since are kept. True
-// when something new came, for the window to show it.
+// when something new came or the review ended, for the window to show it.
 bool FollowReview();
 
 // Whether an appraisal runs.

@@ -1,54 +1,88 @@
-// The computer's choice for the NBoard protocol, run by a search runner of
-// its own so that the protocol keeps reading its input while the computer
-// thinks; a `ping` stops it through the search's own stop. This is the one
-// place where the protocol meets the search. It computes on the position it
-// is given, as a value: nothing program-wide is read or written but the
+// The protocol's searches, one at a time on a search runner of its own, so
+// that the protocol keeps reading its input while the computer thinks: the
+// computer's choice (`go`), every move scored (`hint`), and the value of
+// each position of the game (`analyze`). This is the one place where the
+// protocol meets the search and the solver. It computes on the positions it
+// is given, as values: nothing program-wide is read or written but the
 // random generator's draw of an opening move, made by the caller's thread.
+//
+// Values are in discs, for the side to move, by the Othello world's rule
+// (the winner gets the empty squares): exact from the endgame solver where
+// it reaches, else the levels' search score turned into discs
+// (engine/discs_estimate.h).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/selection.h"
-#include "game/search_runner.h"
+#include "engine/position.h"
 #include "engine/types.h"
-#include "tools/position.h"
+#include "game/search_runner.h"
 
 namespace virelle::tool {
 
-struct NboardChoice {
-  Square move = Pass;
-  bool searched = false;     // false: the opening move or a lone move, chosen without a search
-  std::int32_t score = 0;    // from the side to move, in the search's units (a finished game ±1000)
-  std::int32_t depth = 0;    // the horizon in plies
-  bool exact = false;        // searched to the end of the game
-  std::int64_t leaves = 0;
-  std::string line;          // the move and the expected line, two characters a move, PA for a pass
-  double seconds = 0;
-};
+// Up to this many empty squares a hint is every move's exact value, then
+// up to NboardWinLossEmpties only whether each wins, draws or loses; the
+// computer's choice is told with its exact value up to NboardExactEmpties,
+// and `analyze` solves positions up to NboardAnalysisEmpties (within about a
+// second each), appraising them as the review of a game does.
+constexpr std::int32_t NboardExactEmpties = 18;
+constexpr std::int32_t NboardWinLossEmpties = 20;
+constexpr std::int32_t NboardAnalysisEmpties = 20;
 
 // The level whose horizon, with this many discs on the board, is nearest to
 // depth (a search to the end counting as the number of empty squares); the
 // lower level on a tie.
 std::int32_t LevelForDepth(std::int32_t depth, std::int32_t discs);
 
-// Whether the side to move has a legal move.
-bool HasMove(const Position& position);
-// The position after `move` (Pass: the other side to move).
-Position PositionAfter(const Position& position, Square move);
+enum class NboardValueKind : std::uint8_t {
+  Estimate,     // the search's score as discs
+  Exact,        // the solver's (or the finished game's) disc difference
+  WinDrawLoss,  // +1, 0 or -1
+};
 
-// What the protocol asks of the search: the computer's choice, or every
-// move scored; the answer goes to `choiceDone` or `hintDone`.
+// A move (or a position, for `analyze`) with its value.
+struct NboardValue {
+  Square move = Pass;
+  bool valued = true;  // false: the opening move or a lone move, chosen without a search
+  double discs = 0;    // for the side to move
+  NboardValueKind kind = NboardValueKind::Estimate;
+  std::int32_t depth = 0;  // the horizon in plies, for an estimate
+  std::string line;        // the move and the line expected, two characters a move, PA for a pass
+};
+
+enum class NboardJob : std::uint8_t { Choice, Hint, Analysis };
+
 struct NboardRequest {
-  bool hint = false;
-  Position position;
-  std::int32_t level = 1;
+  NboardJob job = NboardJob::Choice;
+  PositionValue position;  // Choice, Hint
+  std::int32_t level = 1;  // the level for `set depth`, the highest one under a clock
   std::int32_t openingDraw = 0;
-  std::function<void(const NboardChoice&)> choiceDone;
-  std::function<void(const std::vector<NboardChoice>&)> hintDone;
+  // Choice under a clock: the seconds it may take; 0 for no clock. The
+  // levels are searched from 1 up while the next one is expected to fit.
+  double budget = 0;
+  // Analysis: the game's positions, the start first, and the depth asked.
+  std::vector<PositionValue> positions;
+  std::int32_t depth = 1;
+};
+
+// One position's value of an analysis, sent as soon as it is known.
+struct NboardAnalysisLine {
+  std::int32_t index = 0;  // the number of moves and passes before the position
+  double discs = 0;
+};
+
+struct NboardAnswer {
+  bool stopped = false;  // then nothing else means anything
+  // Choice: one; Hint: every move, best first (of equal values, in the
+  // order of the squares' preference).
+  std::vector<NboardValue> values;
+  std::int32_t level = 0;  // the level the choice was searched at
+  std::int64_t nodes = 0;
+  double seconds = 0;
 };
 
 class NboardWork;
@@ -58,24 +92,24 @@ class NboardSearch {
   NboardSearch();
   ~NboardSearch();
 
-  // The computer's own choice for the side to move at level, as the game
-  // makes it. `done` runs on the search's thread, unless the search is
-  // stopped first. Any earlier search is stopped.
-  void StartChoice(const Position& position, std::int32_t level,
-                   std::function<void(const NboardChoice&)> done);
-  // Every move of the side to move (a lone pass when it has none) scored by
-  // the game's own search at the level's horizon: one search of the position
-  // after each move, one ply shallower. `done` gets them best first, equal
-  // scores in the order of the squares' preference.
-  void StartHint(const Position& position, std::int32_t level,
-                 std::function<void(const std::vector<NboardChoice>&)> done);
-  // Stops a running search (its `done` does not run) and waits for it to
+  // Runs the request from now on; whatever ran is stopped and forgotten.
+  // The opening move is drawn here, on the caller's thread, as the game
+  // draws it on its own.
+  void Start(NboardRequest request);
+  // Stops a running search (its answer is never taken) and waits for it to
   // end: milliseconds, whatever the level.
   void Stop();
   // Waits until a running search has ended by itself.
   void Wait();
+  // A choice under a clock ends now with the deepest level it finished.
+  void Hurry();
+  bool Ended() const;
+  // The analysis lines made since the last call, in order.
+  bool TakeAnalysisLine(NboardAnalysisLine& line);
+  NboardAnswer TakeAnswer() const;
 
  private:
+  NboardWork* work_;  // owned by the runner
   std::unique_ptr<SearchRunner<NboardWork>> runner_;
 };
 

@@ -125,6 +125,18 @@ la position actuelle y est sélectionnée. Quand la partie est finie, elle en
 donne le résultat, compté comme les compteurs. Choisir un coup de la liste
 (clic ou Entrée) y ramène la partie, par «&nbsp;Annuler le dernier coup&nbsp;» ou
 «&nbsp;Coup suivant&nbsp;».</li>
+<li>«&nbsp;Analyse de la partie&nbsp;» : une fenêtre qui revoit la partie coup par
+coup, pendant que vous continuez à jouer : pour chaque coup, ce qu'il vaut en
+pions pour le camp qui l'a joué, le meilleur coup et sa valeur, et les pions
+perdus. Les valeurs sont exactes à partir de 24 cases vides (la fin de partie
+est calculée jusqu'au bout), des estimations avant ; elles se comptent comme
+les compteurs à la fin. En haut, les trois pires coups de chaque camp ; puis
+une courbe de la partie du côté des Noirs, sa part exacte teintée,
+et le tableau des coups. Un clic sur la courbe, ses flèches, Début et Fin, ou
+Entrée sur une ligne du tableau y ramènent la partie, comme la liste des
+coups. «&nbsp;Arrêter&nbsp;» interrompt l'analyse, «&nbsp;Reprendre&nbsp;» la relance ;
+un coup joué l'interrompt aussi, le temps que l'ordinateur réfléchisse, et
+elle reprend ensuite sans recalculer ce qu'elle a déjà vu.</li>
 </ul>
 )";
 

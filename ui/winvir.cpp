@@ -14,6 +14,8 @@
 #include <QSocketNotifier>
 
 #include "game/flow.h"
+#include "game/review_flow.h"
+#include "ui/analyse_partie.h"
 #include "ui/bevel.h"
 #include "game/hint.h"
 #include "ui/fonts.h"
@@ -169,6 +171,8 @@ Twinvir::~Twinvir() {
   CancelHint();
   // The list goes with the window's children: its going must not reach the handlers.
   if (ListeCoups != nullptr) ListeCoups->onHide = nullptr;
+  if (AnalysePartie != nullptr) AnalysePartie->onHide = nullptr;
+  CloseReview();
   // The boxes go with QWidget's part of the window, after this one: the
   // focus leaving them then must not reach the handlers.
   for (PaintBox* box : {vircase, PionNoir, PionBlanc}) {

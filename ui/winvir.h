@@ -27,6 +27,7 @@ class Bevel;
 class PaintBox;
 class TAide;
 class TListeCoups;
+class TAnalysePartie;
 enum class PointerButton;
 
 // The application's title: the main window's caption and that of the
@@ -86,11 +87,13 @@ class Twinvir : public QMainWindow, public GameView {
   QAction* Conseil1;
   QAction* N5;
   QAction* ListeCoups1;
+  QAction* AnalysePartie1;
   QMenu* N2;
   QAction* Aide1;
   QAction* Apropos1;
   // Windows of their own, not modal.
   TListeCoups* ListeCoups = nullptr;
+  TAnalysePartie* AnalysePartie = nullptr;
   TAide* Aide = nullptr;
   // The hint's words while one is asked for, above the side indicators.
   QLabel* Conseil = nullptr;
@@ -145,6 +148,12 @@ class Twinvir : public QMainWindow, public GameView {
   void Conseil1Click();
   void ListeCoupsChoose(int record);
   void ListeCoupsHide();
+  void AnalysePartie1Click();
+  void AnalysePartieChoose(int record);
+  void AnalysePartieCancel();
+  void AnalysePartieHide();
+  // The review window, when it is open, shows the review as it stands.
+  void ShowReviewWindow();
   void Aide1Click();
   // The main window back (winvir_focus.cpp): active again, its menu closed,
   // a dialog or a box over it closed. The board takes the focus.

@@ -12,7 +12,9 @@
 #include "game/commands.h"
 #include "game/hint.h"
 #include "game/record_list.h"
+#include "game/review_flow.h"
 #include "ui/aide.h"
+#include "ui/analyse_partie.h"
 #include "ui/board_marks.h"
 #include "ui/fonts.h"
 #include "ui/hint_text.h"
@@ -33,6 +35,7 @@ void Twinvir::CreateAidsMenu() {
   Conseil1->setShortcut(QKeySequence(Qt::Key_F2));
   N5 = AddSeparator(Aides1, "N5");
   ListeCoups1 = AddItem(Aides1, "ListeCoups1", "&Liste des coups", &Twinvir::ListeCoups1Click);
+  AnalysePartie1 = AddItem(Aides1, "AnalysePartie1", "Anal&yse de la partie", &Twinvir::AnalysePartie1Click);
 }
 
 void Twinvir::CreateHelpItem() {
@@ -46,6 +49,10 @@ void Twinvir::CreateAidWindows() {
   ListeCoups->onChoose = [this](int record) { ListeCoupsChoose(record); };
   ListeCoups->onHide = [this] { ListeCoupsHide(); };
   Aide = new TAide(this);
+  AnalysePartie = new TAnalysePartie(this);
+  AnalysePartie->onChoose = [this](int record) { AnalysePartieChoose(record); };
+  AnalysePartie->onCancel = [this] { AnalysePartieCancel(); };
+  AnalysePartie->onHide = [this] { AnalysePartieHide(); };
   // Above the side indicators, where nothing else is drawn; shown only
   // while a hint is asked for.
   Conseil = new QLabel(centralWidget());
@@ -83,6 +90,48 @@ void Twinvir::ShowAids() {
     }
   }
   if (ListeCoups != nullptr && ListeCoups->isVisible()) ListeCoups->ShowGame();
+  ShowReviewWindow();
+}
+
+void Twinvir::ShowReviewWindow() {
+  if (AnalysePartie == nullptr || !AnalysePartie->isVisible()) return;
+  AnalysePartie->ShowReview(CurrentReview(), MoveCount, ReviewRunning(), ReviewCancelled());
+}
+
+void Twinvir::AnalysePartie1Click() {
+  if (AnalysePartie == nullptr) return;
+  RunCommand(Command::ShowReview, [this] {
+    // Opened, it starts (or goes on); chosen again, it comes to the front.
+    if (!AnalysePartie->isVisible()) {
+      OpenReview();
+      AnalysePartie->show();
+    }
+    ShowReviewWindow();
+    AnalysePartie->raise();
+    AnalysePartie->activateWindow();
+  });
+}
+
+void Twinvir::AnalysePartieChoose(int record) {
+  // As the list of moves does: told as the undos and redos it is made of.
+  Tell(record < MoveCount ? GameChange::Undo : GameChange::Redo, [record] { GoToRecord(record); });
+  ShowReviewWindow();
+}
+
+void Twinvir::AnalysePartieCancel() {
+  RunCommand(Command::ShowReview, [this] {
+    if (ReviewCancelled() || !ReviewRunning()) {
+      ResumeReview();
+    } else {
+      CancelReview();
+    }
+    ShowReviewWindow();
+  });
+}
+
+void Twinvir::AnalysePartieHide() {
+  // Closing stops the searches; what was found is kept for the next opening.
+  CloseReview();
 }
 
 void Twinvir::DernierCoup1Click() {

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "game/flow.h"
+#include "game/review_flow.h"
 #include "game/hint.h"
 #include "game/search_wake.h"
 #include "game/think_ahead.h"
@@ -172,6 +173,7 @@ void Twinvir::SearchWakeActivated() {
   ReadSearchWakeDescriptor();
   if (searchWait_ != nullptr) searchWait_->quit();
   FollowThinkingAhead();
+  if (FollowReview()) ShowReviewWindow();
   // A hint's end wakes the window too.
   if (ShowHint()) ShowAids();
 }

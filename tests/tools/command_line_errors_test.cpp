@@ -85,6 +85,8 @@ TEST(CommandLineErrorsTest, AWrongCommandLineGivesOneLineOnStandardErrorAndStatu
       {"solve", "--rule", "galaxy", Start},
       {"solve", "--rule", Start},
       {"solve", "--threads", "0", Start},
+      {"solve", "--table", "0", Start},
+      {"solve", "--table", "16385", Start},
       {"solve", "--frobnicate", Start},
       {"solve", WithSquare(5, '#')},
       {"solve", "/nonexistent/problems.obf"},

@@ -36,18 +36,18 @@ TEST(NboardSearch, ComputesOnItsPositionWhateverTheEngineHoldsMeanwhile) {
   const Position position =
       ParsePosition("----------O-------OOO-O-X-OOXXXXXXOOXXX-X--OXXX---OOOO-----O-O-- O");
   struct Answers {
-    NboardChoice choice;
-    std::vector<NboardChoice> hint;
+    NboardAnswer choice;
+    NboardAnswer hint;
   };
   const auto Run = [&](bool meddle) {
     NboardSearch search;
     Answers answers;
-    std::atomic<int> done = 0;
-    search.StartChoice(position, 7, [&](const NboardChoice& choice) {
-      answers.choice = choice;
-      done = 1;
-    });
-    while (meddle && done == 0) {
+    NboardRequest choice;
+    choice.job = NboardJob::Choice;
+    choice.position = ValueOf(position);
+    choice.level = 7;
+    search.Start(choice);
+    while (meddle && !search.Ended()) {
       SetUpPosition(ParsePosition(StartPosition));
       Level = 1 + (Level % 12);
       CoefStructure = 99 - CoefStructure;
@@ -55,16 +55,18 @@ TEST(NboardSearch, ComputesOnItsPositionWhateverTheEngineHoldsMeanwhile) {
       PrincipalVariation[0].fill(NoMove);
     }
     search.Wait();
-    search.StartHint(position, 5, [&](const std::vector<NboardChoice>& scored) {
-      answers.hint = scored;
-      done = 2;
-    });
-    while (meddle && done == 1) {
+    answers.choice = search.TakeAnswer();
+    NboardRequest hint = choice;
+    hint.job = NboardJob::Hint;
+    hint.level = 5;
+    search.Start(hint);
+    while (meddle && !search.Ended()) {
       SetUpPosition(ParsePosition(StartPosition));
       Level = 1 + (Level % 12);
       CoefMobility1 = 99 - CoefMobility1;
     }
     search.Wait();
+    answers.hint = search.TakeAnswer();
     return answers;
   };
   InitTables();
@@ -72,17 +74,20 @@ TEST(NboardSearch, ComputesOnItsPositionWhateverTheEngineHoldsMeanwhile) {
   const Answers busy = Run(true);
   InitTables();
   SetDefaultCoefficients();
-  ASSERT_TRUE(quiet.choice.searched);
-  EXPECT_EQ(busy.choice.move, quiet.choice.move);
-  EXPECT_EQ(busy.choice.score, quiet.choice.score);
-  EXPECT_EQ(busy.choice.leaves, quiet.choice.leaves);
-  EXPECT_EQ(busy.choice.line, quiet.choice.line);
-  ASSERT_EQ(busy.hint.size(), quiet.hint.size());
-  ASSERT_GT(quiet.hint.size(), 1u);
-  for (std::size_t i = 0; i < quiet.hint.size(); ++i) {
-    EXPECT_EQ(busy.hint[i].move, quiet.hint[i].move);
-    EXPECT_EQ(busy.hint[i].score, quiet.hint[i].score);
-    EXPECT_EQ(busy.hint[i].line, quiet.hint[i].line);
+  ASSERT_FALSE(quiet.choice.stopped);
+  ASSERT_EQ(quiet.choice.values.size(), 1u);
+  ASSERT_EQ(busy.choice.values.size(), 1u);
+  ASSERT_TRUE(quiet.choice.values[0].valued);
+  EXPECT_EQ(busy.choice.values[0].move, quiet.choice.values[0].move);
+  EXPECT_EQ(busy.choice.values[0].discs, quiet.choice.values[0].discs);
+  EXPECT_EQ(busy.choice.nodes, quiet.choice.nodes);
+  EXPECT_EQ(busy.choice.values[0].line, quiet.choice.values[0].line);
+  ASSERT_EQ(busy.hint.values.size(), quiet.hint.values.size());
+  ASSERT_GT(quiet.hint.values.size(), 1u);
+  for (std::size_t i = 0; i < quiet.hint.values.size(); ++i) {
+    EXPECT_EQ(busy.hint.values[i].move, quiet.hint.values[i].move);
+    EXPECT_EQ(busy.hint.values[i].discs, quiet.hint.values[i].discs);
+    EXPECT_EQ(busy.hint.values[i].line, quiet.hint.values[i].line);
   }
 }
 

@@ -74,7 +74,7 @@ TEST(SolveCommandTest, TheOptionsReachTheSolver) {
     std::string score;
   } cases[] = {
       {{Endgame}, "+12"},
-      {{"--rule", "world", Endgame}, "+12"},
+      {{"--rule", "world", "--table", "1", Endgame}, "+12"},
       {{"--rule=game", Endgame}, "+12"},
       {{"--wld", Endgame}, "win"},
       {{"--threads", "1", "--wld", "--rule", "game", Endgame}, "win"},

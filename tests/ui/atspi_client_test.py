@@ -92,6 +92,16 @@ def showing(game, role, name):
     return found is not None and found.getState().contains(pyatspi.STATE_SHOWING)
 
 
+def open_menu(game, window, keys_name, item):
+    """Opens a menu by its Alt key until its item shows: under a heavy load
+    the accessibility layer may lose a key it hands on late."""
+    for _ in range(3):
+        key(window, keys_name)
+        if pump(WAIT / 3, lambda: showing(game, pyatspi.ROLE_MENU_ITEM, item)):
+            return
+    fail("%s did not open the menu of %r" % (keys_name, item))
+
+
 def focused(name):
     return any(kind.startswith("object:state-changed:focused") and detail == 1 and found == name
                for (kind, detail, role, found) in heard)
@@ -116,7 +126,8 @@ def after_take_back(game, window, table, board):
     # replays nothing; pressed and released alone, it replays.
     told = len(announcements())
     keys("keydown", "Insert", "key", "F11", "keyup", "Insert")
-    pump(1, lambda: False)
+    # Time for a replay to be told, were there one, even on a loaded machine.
+    pump(3, lambda: False)
     if table.getAccessibleAt(2, 3).name != "D3, vide, coup possible" or len(announcements()) != told:
         fail("Insert held with F11 replayed: D3 is %r, told %r" % (table.getAccessibleAt(2, 3).name,
                                                                     announcements()[told:]))
@@ -131,9 +142,7 @@ def after_take_back(game, window, table, board):
 
     # A menu left with Escape: the board has the keys again at once.
     cells = len(focused_cells())
-    key(window, "alt+j")
-    if not pump(WAIT, lambda: showing(game, pyatspi.ROLE_MENU_ITEM, "Nouvelle partie")):
-        fail("Alt+J did not open the menu")
+    open_menu(game, window, "alt+j", "Nouvelle partie")
     key(window, "Escape")
     if not pump(WAIT, lambda: not showing(game, pyatspi.ROLE_MENU_ITEM, "Nouvelle partie")):
         fail("Escape did not close the menu")
@@ -142,9 +151,7 @@ def after_take_back(game, window, table, board):
         fail("after the menu left with Escape the board did not take the keys back")
 
     # The About box by its menu, Tab to its picture, Ctrl+Enter: the options.
-    key(window, "alt+question")
-    if not pump(WAIT, lambda: showing(game, pyatspi.ROLE_MENU_ITEM, "A propos...")):
-        fail("Alt+? did not open its menu")
+    open_menu(game, window, "alt+question", "A propos...")
     key(window, "a")
     if not pump(WAIT, lambda: descendant(game, pyatspi.ROLE_DIALOG, "A propos de Virelle Windows") is not None):
         fail("the About box did not open")
@@ -226,8 +233,7 @@ def main():
 
     # The aids by the keys: the last move named on its cell, and the list of
     # moves, a list whose items are the moves.
-    key(window, "alt+i")
-    pump(WAIT, lambda: showing(game, pyatspi.ROLE_MENU_ITEM, "Marquer le dernier coup"))
+    open_menu(game, window, "alt+i", "Marquer le dernier coup")
     key(window, "m")
     if not pump(WAIT, lambda: cell.name == square + ", blanc, dernier coup"):
         fail("with its mark the last move %s is named %r" % (square, cell.name))
@@ -250,8 +256,7 @@ def main():
         fail("the hint reads %r" % words)
     if not pump(WAIT, lambda: words in announcements()):
         fail("the hint %r was not told: %r" % (words, announcements()))
-    key(window, "alt+i")
-    pump(WAIT, lambda: showing(game, pyatspi.ROLE_MENU_ITEM, "Liste des coups"))
+    open_menu(game, window, "alt+i", "Liste des coups")
     key(window, "l")
     found = []
 

@@ -67,6 +67,7 @@ TEST_F(MenuTest, TheMenuTreeWithItsCaptionsAndKeys) {
       "Aides1=A&ides", "DernierCoup1=&Marquer le dernier coup",
       "CoupsPossibles1=Montrer les coups &possibles", "Conseil1=C&onseil", "N5=-",
       "ListeCoups1=&Liste des coups",
+      "AnalysePartie1=Anal&yse de la partie",
       "Aide1=A&ide...",
   };
   EXPECT_EQ(added, expectedAdded);
