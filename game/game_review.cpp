@@ -41,7 +41,8 @@ PositionAppraisal Negated(const PositionAppraisal& after, Square move) {
 
 int SideIndex(std::int32_t side) { return side == Black ? 0 : 1; }
 
-// The row of record `ply`, played from `before` and leading to `after`.
+// The row of record `ply`, played from `before`: `a` is the appraisal of
+// that position, `b` of the one after the record (null when not known yet).
 ReviewRow RowOf(std::int32_t ply, const PositionValue& before, Square played, const PositionAppraisal* a,
                 const PositionAppraisal* b) {
   ReviewRow row;

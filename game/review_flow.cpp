@@ -13,7 +13,7 @@ namespace {
 struct WindowReview {
   std::unique_ptr<ReviewRunner> runner;  // made when the review is first opened
   AppraisalCache cache;
-  ScoringRule rule = ScoringRule::Game;
+  ScoringRule rule = ScoringRule::Game;  // as the window's counters count the end
   ReviewRequest running{};  // the last request started
   int done = 0;             // its appraisals taken
   bool stopped = false;     // it was stopped
@@ -34,8 +34,7 @@ bool TakeAppraisals(WindowReview& review) {
   bool taken = false;
   ReviewRefresh refresh;
   while (review.runner->TakeRefresh(refresh)) {
-    // A request of another rule may still hand back what it found.
-    if (review.running.rule == review.rule) review.cache.Keep(refresh.position, refresh.appraisal);
+    review.cache.Keep(refresh.position, refresh.appraisal);
     ++review.done;
     ++review.taken;
     taken = true;
@@ -138,16 +137,6 @@ GameReview CurrentReview() {
   WindowReview& review = TheReview();
   TakeAppraisals(review);
   return AssembleReview(EngineGame(), review.rule, review.cache);
-}
-
-void SetReviewRule(ScoringRule rule) {
-  WindowReview& review = TheReview();
-  if (rule == review.rule) return;
-  StopReview();
-  TakeAppraisals(review);
-  review.rule = rule;
-  review.cache.Clear();
-  UpdateReview();
 }
 
 void SetReviewThreads(int threads) { TheReview().threads = threads; }

@@ -38,10 +38,6 @@ bool ReviewRunning();
 // The review of the game as it stands, from what is known so far.
 GameReview CurrentReview();
 
-// The rule the review counts by (the game's own by default, as the window's
-// counters): a change forgets what was found.
-void SetReviewRule(ScoringRule rule);
-
 // How many threads the review's searches run on from the next runner made
 // (0: every one), for the tests.
 void SetReviewThreads(int threads);

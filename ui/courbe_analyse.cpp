@@ -12,7 +12,7 @@ namespace virelle {
 
 namespace {
 
-constexpr int AxisWidth = 34, Margin = 8;
+constexpr int AxisWidth = 40;
 
 }  // namespace
 
@@ -33,7 +33,9 @@ void TCourbeAnalyse::ShowCurve(const std::vector<std::optional<int>>& values, co
 }
 
 QRect TCourbeAnalyse::Plot() const {
-  return QRect(AxisWidth, Margin, std::max(width() - AxisWidth - Margin, 1), std::max(height() - 2 * Margin, 1));
+  // Room above and below for half a label, so that the axis' ends show whole.
+  const int margin = fontMetrics().height() / 2 + 2;
+  return QRect(AxisWidth, margin, std::max(width() - AxisWidth - margin, 1), std::max(height() - 2 * margin, 1));
 }
 
 int TCourbeAnalyse::Scale() const {
@@ -83,8 +85,9 @@ void TCourbeAnalyse::CourbePaint() {
     painter.drawText(QRect(0, YOf(value) - metrics.height() / 2, AxisWidth - 4, metrics.height()),
                      Qt::AlignRight | Qt::AlignVCenter, label);
   }
-  painter.drawText(QRect(0, plot.bottom() - metrics.height(), AxisWidth - 4, metrics.height()),
-                   Qt::AlignRight | Qt::AlignBottom, QStringLiteral("pions"));
+  // The unit, halfway between the top and the middle of the axis.
+  painter.drawText(QRect(0, YOf(scale / 2) - metrics.height() / 2, AxisWidth - 4, metrics.height()),
+                   Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("pions"));
   // Where the game stands.
   if (!values_.empty()) {
     painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DashLine));

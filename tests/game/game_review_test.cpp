@@ -16,6 +16,7 @@
 #include "game/commands.h"
 #include "game/flow.h"
 #include "game/game_review.h"
+#include "game/hint.h"
 #include "game/review_flow.h"
 #include "game/search_wake.h"
 #include "game/state.h"
@@ -241,6 +242,33 @@ TEST_F(ReviewFlow, AMoveStopsTheReviewAndGoingOnReusesWhatItFound) {
   EXPECT_EQ(review.positions, 3);
   EXPECT_EQ(review.appraised, 3);
   EXPECT_EQ(ReviewAppraisalsTaken(), appraisals + 2);
+  CloseReview();
+}
+
+TEST_F(ReviewFlow, AHintHasTheCoresFirstAndTheReviewGoesOnAfterIt) {
+  ChooseTwoPlayers();
+  const TextGame game = PolicyGame(2, 34, 0);
+  std::string cells;
+  for (const std::int32_t cell : game.cells) cells += cell == Black ? 'X' : cell == White ? 'O' : '-';
+  SetPosition(cells, game.startSide);
+  ChooseTwoPlayers();
+  SetReviewThreads(2);
+  OpenReview();
+  ASSERT_TRUE(ReviewRunning());
+  ASSERT_TRUE(MayHint());
+  RunCommand(Command::Hint, [] { StartHint(); });
+  // Stopped at the gate, and held back while the hint thinks.
+  const auto start = std::chrono::steady_clock::now();
+  while (ReviewRunning() && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  EXPECT_FALSE(ReviewRunning());
+  const HintResult hint = AwaitHint();
+  EXPECT_FALSE(hint.stopped);
+  // The hint's end wakes the review, which then finishes.
+  FollowReview();
+  AwaitReview();
+  const GameReview review = CurrentReview();
+  EXPECT_EQ(review.appraised, review.positions);
   CloseReview();
 }
 

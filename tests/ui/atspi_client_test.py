@@ -47,6 +47,15 @@ def hear(event):
         heard.append((event.type, event.detail1, None, str(error)))
 
 
+def counter_names_told(start, end=None):
+    """How many times each disc counter's name was told since `start`."""
+    told = {}
+    for (source, role, name) in names_set[start:end]:
+        if role == "label" and name.startswith("Pions "):
+            told[source] = told.get(source, 0) + 1
+    return told
+
+
 def find_game():
     found = []
 
@@ -135,6 +144,9 @@ def after_take_back(game, window, table, board):
     key(window, "Insert")
     if not pump(WAIT, lambda: len(announcements()) > told):
         fail("Insert alone did not replay")
+    # The counters' name changes may reach us after the announcement on a
+    # loaded machine: wait for both, then a little longer for any repeat.
+    pump(WAIT, lambda: sorted(counter_names_told(replay_start).values()) >= [2, 2])
     pump(0.5, lambda: False)
     replay_end = len(names_set)
     if not announcements()[-1].startswith("Coup rejoué : les Noirs D3, les Blancs "):
@@ -174,10 +186,7 @@ def after_take_back(game, window, table, board):
 
     # No name is told again unchanged: the replay of two records changes
     # each counter twice, and each change is told once.
-    told_names = {}
-    for (source, role, name) in names_set[replay_start:replay_end]:
-        if role == "label" and name.startswith("Pions "):
-            told_names[source] = told_names.get(source, 0) + 1
+    told_names = counter_names_told(replay_start, replay_end)
     if sorted(told_names.values()) != [2, 2]:
         fail("the counters' names were told %r times during the replay" % told_names)
 
