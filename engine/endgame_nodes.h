@@ -378,10 +378,11 @@ constexpr int RootOrderDepth = 6;
 constexpr int ShallowWin = 30000;
 constexpr int ShallowInfinity = 1000000;
 
-// The depth of the shallow searches of a deep node's moves: one ply from
-// 16 empty squares, a ply more every three, at most four.
+// The depth of the shallow searches of a deep node's moves: two plies from
+// 16 empty squares, a ply more every two, at most six (their nodes are
+// about a tenth of the solve's, and spare far more).
 constexpr int OrderDepthAt(int empties) {
-  return empties < EvaluationOrderEmpties ? 0 : std::min(4, 1 + (empties - EvaluationOrderEmpties) / 3);
+  return empties < EvaluationOrderEmpties ? 0 : std::min(6, 2 + (empties - EvaluationOrderEmpties) / 2);
 }
 
 // The levels' evaluation of the position for the side to move, searched
