@@ -34,15 +34,6 @@ bool Read(std::string_view text, TextGame& game, std::string& error) {
 #endif
 }
 
-struct Engine {
-  std::array<std::int32_t, BoardCells> board;
-  std::array<std::int32_t, 3> discs;
-  std::int32_t moveCount, side;
-
-  static Engine Take() { return {Board, DiscCount, MoveCount, SideToMove}; }
-  bool operator==(const Engine&) const = default;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -52,12 +43,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const Engine before = Engine::Take();
+  const fuzzing::EngineState before = fuzzing::EngineState::Take();
   TextGame game = StandardTextGame();
   const TextGame untouched = game;
   std::string error;
   const bool read = Read(text, game, error);
-  Require(Engine::Take() == before);
+  Require(fuzzing::EngineState::Take() == before);
   if (!read) {
     Require(!error.empty() && error.find('\n') == std::string::npos);
     Require(SameGame(game, untouched));
@@ -70,6 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(SameGame(again, game));
   Require(ReadGameText(MoveListText(game), again, error));
   Require(again.cells == game.cells && again.startSide == game.startSide);
-  Require(Engine::Take() == before);
+  Require(fuzzing::EngineState::Take() == before);
   return 0;
 }

@@ -29,8 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const auto board = Board;
-  const std::int32_t moveCount = MoveCount;
+  const fuzzing::EngineState before = fuzzing::EngineState::Take();
   const std::vector<GameTextEntry> games = GameTextsOf(text);
   Require(!games.empty());
   int line = 1;
@@ -48,6 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   Require(total <= size + games.size());  // the games are the file's, once each (a joined line gains its "\n")
-  Require(Board == board && MoveCount == moveCount);
+  Require(fuzzing::EngineState::Take() == before);
   return 0;
 }

@@ -43,15 +43,6 @@ QChar AccessKey(const QString& caption) {
   return {};
 }
 
-// Black plays F1 and F8 around White's pass; then neither side can move.
-void SetPassesThenEnd() {
-  for (Square square = 11; square <= 88; ++square)
-    if (Board[square] != Border) Board[square] = Empty;
-  for (Square square : {17, 87}) Board[square] = White;
-  for (Square square : {18, 88}) Board[square] = Black;
-  StartFromBoard(Black);
-}
-
 class AidsTest : public WindowTest {
  protected:
   // The squares whose cell shows a mark: the last move's red on its disc,

@@ -40,16 +40,6 @@ class ReviewWindowTest : public WindowTest {
   }
 };
 
-// Black plays F1 and F8 around White's pass; White, left without a disc,
-// and Black then both pass: six discs to none, 58 squares empty.
-void SetPassesThenEnd() {
-  for (Square square = 11; square <= 88; ++square)
-    if (Board[square] != Border) Board[square] = Empty;
-  for (Square square : {17, 87}) Board[square] = White;
-  for (Square square : {18, 88}) Board[square] = Black;
-  StartFromBoard(Black);
-}
-
 TEST_F(ReviewWindowTest, ItReviewsTheGameAndGoesWhereTheCurveIsChosen) {
   SetPassesThenEnd();
   Choose(window->DeuxJoueurs);

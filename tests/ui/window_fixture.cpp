@@ -8,6 +8,7 @@
 
 #include "engine/board.h"
 #include "engine/select.h"
+#include "game/flow.h"
 #include "game/state.h"
 #include "ui/forms.h"
 #include "ui/paint_box.h"
@@ -92,5 +93,13 @@ void WindowTest::ClickIndicator(QWidget* indicator) {
 }
 
 void WindowTest::Choose(QAction* item) { item->trigger(); }
+
+void SetPassesThenEnd() {
+  for (Square square = 11; square <= 88; ++square)
+    if (Board[square] != Border) Board[square] = Empty;
+  for (Square square : {17, 87}) Board[square] = White;
+  for (Square square : {18, 88}) Board[square] = Black;
+  StartFromBoard(Black);
+}
 
 }  // namespace virelle

@@ -66,4 +66,9 @@ class WindowTest : public ::testing::Test {
   std::unique_ptr<TAvancee> avancee;
 };
 
+// Black plays F1 and F8 around White's pass; White, left without a disc,
+// and Black then both pass: six discs to none, 58 squares empty. Set on
+// the board as the game to play, Black to move.
+void SetPassesThenEnd();
+
 }  // namespace virelle
